@@ -50,7 +50,10 @@ QStringList TUiRecorder::TakeBoxTexts()
 
 int TUiRecorder::ShowBox(const Win::TMessageBoxRequest &request)
 {
-    m_boxes.append(TShownBox{request.Owner, request.Text, request.Caption, request.Flags});
+    // Copies of the texts: a literal's text lives in the library that showed it, which a test may
+    // unload before it reads the box.
+    m_boxes.append(TShownBox{request.Owner, QString(request.Text.unicode(), request.Text.size()),
+                             QString(request.Caption.unicode(), request.Caption.size()), request.Flags});
     m_expected.append(!m_boxAnswers.empty());
     if (!m_boxAnswers.empty()) {
         const int answer = m_boxAnswers.front();
