@@ -5,12 +5,13 @@
 #include "TItemViewAccess.h"
 #include "TKeyChord.h"
 
+#include "platform/widgets/TypedCharacter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
@@ -122,12 +123,7 @@ void TScriptRunner::Expand(const TScriptCommand &command)
             QWidget *receiver = target->Receiver();
             if (!receiver)
                 return Failure(QStringLiteral("the control went away while typing"));
-            // The key code of a Latin character is its upper-case letter; others travel as text.
-            const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : 0;
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(receiver, &press);
-            QApplication::sendEvent(receiver, &release);
+            SendTypedCharacter(receiver, c);
             return Success();
         });
     }
