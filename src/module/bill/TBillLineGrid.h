@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TBillSheet.h"
 #include "TPaymentRecords.h"
 
 #include "platform/win/WindowHandles.h"
@@ -14,13 +15,6 @@ class QWidget;
 class TAdvColumnGrid;
 class TZorvaClass;
 
-// One column of a bill grid as the form designs it.
-struct TBillGridColumn {
-    QString Header;
-    int Width = 64;
-    Qt::Alignment Alignment = Qt::AlignLeft;
-};
-
 // What the item grid and the payment grid of a bill form share. Line k of the list (from 1) is
 // shown in row k; the row after the last line is the entry row, where a new line starts, and no
 // row below it can be selected. Left and Right set the walk flag and every other key clears it;
@@ -28,10 +22,11 @@ struct TBillGridColumn {
 // when the footer is next. In the amount column of a line row only digits, one "." and a
 // leading "-" can be typed. Once the footer sum is on, it is recalculated after every accepted
 // move. Enter and
-// leaving a cell are the derived grid's. It does not read or write the configuration file.
+// leaving a cell are the derived grid's. Columns, rows and the footer are the bill sheet's
+// (TBillSheet); it does not read or write the configuration file.
 class TBillLineGrid {
 public:
-    static constexpr int NewBillRows = 35;
+    static constexpr int NewBillRows = TBillSheet::NewBillRows;
 
     virtual ~TBillLineGrid();
     TBillLineGrid(const TBillLineGrid &) = delete;
@@ -59,8 +54,8 @@ protected:
     TBillLineGrid(TAdvColumnGrid &grid, TPaymentRecords &lines, int amountCol, TZorvaClass &service,
                   QWidget *lookupPanel, Win::HWND owner);
 
-    // Columns, rows and the key and cell hooks.
-    void Setup(const QList<TBillGridColumn> &columns);
+    // Makes the grid, set up by the bill sheet, editable and hooks its keys and cell moves.
+    void Setup();
 
     // Enter while the walk flag is not set; setting key to 0 consumes it.
     virtual void EnterKey(int &key) = 0;
