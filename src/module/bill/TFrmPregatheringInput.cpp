@@ -1,6 +1,7 @@
 #include "TFrmPregatheringInput.h"
 
 #include "TBillEntrySave.h"
+#include "TBillFormSettings.h"
 #include "TFormActivation.h"
 #include "TGridColumnLayout.h"
 #include "TItemGridEditor.h"
@@ -19,6 +20,7 @@
 #include "platform/widgets/TFlatComboBox.h"
 #include "platform/widgets/TFlatEdit.h"
 #include "platform/widgets/TKeyHooks.h"
+#include "platform/widgets/TLabel.h"
 #include "platform/widgets/TToolBar.h"
 #include "platform/widgets/TToolButton.h"
 #include "platform/win/ApplicationErrors.h"
@@ -26,23 +28,16 @@
 
 #include <QAbstractButton>
 #include <QFocusEvent>
+#include <QLayout>
 #include <QScopeGuard>
 
 #include <algorithm>
 
 namespace {
 
-const QString IniFile = QStringLiteral("Halvernpos.ini");
-const QString IniSection = QStringLiteral("prepgathering");
 const QString FirstItemCode = QStringLiteral("0001");
 
 constexpr int ToolBarHeight = 44;
-
-QString &SettingsFolderValue()
-{
-    static QString folder;
-    return folder;
-}
 
 // Message boxes shown while the bill is printed after a save go nowhere: that print's
 // failures are ignored.
@@ -75,12 +70,12 @@ TFrmPregatheringInput::~TFrmPregatheringInput() = default;
 
 void TFrmPregatheringInput::SetSettingsFolder(const QString &folder)
 {
-    SettingsFolderValue() = folder;
+    TBillFormSettings::SetFolder(folder);
 }
 
 QString TFrmPregatheringInput::SettingsFolder()
 {
-    return SettingsFolderValue();
+    return TBillFormSettings::Folder();
 }
 
 void TFrmPregatheringInput::BuildLayout()
@@ -229,17 +224,13 @@ void TFrmPregatheringInput::FormShow()
     m_shown = true;
     const QString folder = SettingsFolder();
     PanelMain->layout()->activate();
-    QString splitterSize;
-    ReadIni(IniFile, IniSection, QStringLiteral("SplitterSize"), splitterSize, folder, QString());
-    RestoreSplitter(splitterSize);
+    RestoreSplitter(TBillFormSettings::Read(QStringLiteral("SplitterSize"), QString()));
 
-    const TGridColumnLayout layout(IniFile, objectName(), folder);
+    const TGridColumnLayout layout(TBillFormSettings::FileName, objectName(), folder);
     layout.Load(*sgdInputys);
     layout.Load(*sgdinputsk);
 
-    QString printTemplate;
-    ReadIni(IniFile, IniSection, QStringLiteral("PrintTemplate"), printTemplate, folder, QStringLiteral("0"));
-    m_print->SelectRemembered(printTemplate);
+    m_print->SelectRemembered(TBillFormSettings::Read(QStringLiteral("PrintTemplate"), QStringLiteral("0")));
 
     m_itemGrid->SwitchOnFooterSum();
     m_paymentGrid->SwitchOnFooterSum();
@@ -594,10 +585,9 @@ void TFrmPregatheringInput::FormClose(TCloseAction &)
     // A form that closed at once never read the settings, so it keeps the clerk's ones.
     if (m_shown) {
         const QString folder = SettingsFolder();
-        WriteIni(IniFile, IniSection, QStringLiteral("SplitterSize"), folder, QString::number(SplitterSize()));
-        WriteIni(IniFile, IniSection, QStringLiteral("PrintTemplate"), folder,
-                 QString::number(m_print->RememberedIndex()));
-        const TGridColumnLayout layout(IniFile, objectName(), folder);
+        TBillFormSettings::Write(QStringLiteral("SplitterSize"), QString::number(SplitterSize()));
+        TBillFormSettings::Write(QStringLiteral("PrintTemplate"), QString::number(m_print->RememberedIndex()));
+        const TGridColumnLayout layout(TBillFormSettings::FileName, objectName(), folder);
         layout.Save(*sgdInputys);
         layout.Save(*sgdinputsk);
     }
