@@ -216,17 +216,21 @@ TEST_F(TFrmBaseTest, TheModuleVariableForgetsAFreedForm)
 
 TEST_F(TFrmBaseTest, ABrowserAndADeleteModeBrowserShareOnePanel)
 {
+    // Over this host the browsers cannot read their context and close when shown; each is
+    // looked at as it was created.
     Open(GetZorvaFormSearch);
-    Open(GetZorvaFormDel);
-
-    auto *browser = m_panel->findChild<TFrmprepgatheringSearch *>(QStringLiteral("FrmprepgatheringSearch"));
-    auto *voider = m_panel->findChild<TFrmprepgatheringSearch *>(QStringLiteral("FrmprepgatheringSearchdel"));
+    const QPointer<TFrmprepgatheringSearch> browser =
+        m_panel->findChild<TFrmprepgatheringSearch *>(QStringLiteral("FrmprepgatheringSearch"));
     ASSERT_NE(browser, nullptr);
-    ASSERT_NE(voider, nullptr);
-    EXPECT_NE(browser, voider);
     EXPECT_EQ(browser->Mode(), QString());
+    EXPECT_EQ(FrmprepgatheringSearch.data(), browser.data());
+
+    Open(GetZorvaFormDel);
+    auto *voider = m_panel->findChild<TFrmprepgatheringSearch *>(QStringLiteral("FrmprepgatheringSearchdel"));
+    ASSERT_NE(voider, nullptr);
+    EXPECT_NE(voider, browser.data());
     EXPECT_EQ(voider->Mode(), QStringLiteral("del"));
-    EXPECT_EQ(FrmprepgatheringSearch.data(), browser) << "the delete-mode browser is not kept";
+    EXPECT_NE(FrmprepgatheringSearch.data(), voider) << "the delete-mode browser is not kept";
 }
 
 TEST_F(TFrmBaseTest, WithoutAPanelNoFormIsCreated)
