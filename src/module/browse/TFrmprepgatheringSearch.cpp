@@ -11,6 +11,7 @@
 #include "module/services/TFrmSelectBm.h"
 #include "module/services/TSysParamSelector.h"
 #include "module/services/TZorvaClass.h"
+#include "platform/data/EPlatformError.h"
 #include "platform/data/TDataSet.h"
 #include "platform/widgets/TAdvColumnGrid.h"
 #include "platform/widgets/TFlatComboBox.h"
