@@ -44,6 +44,8 @@ private:
     TShopDatabase(sqlite3 *handle, QString path);
     Result<TQueryResult> Run(const QString &sql, const QVariantList &params, bool readOnly);
     Result<void> CreateSchema();
+    // The month tables an older shop file already holds, brought up to the current layout.
+    Result<void> UpgradeMonthTables();
     QString LastError() const;
 
     sqlite3 *m_db;

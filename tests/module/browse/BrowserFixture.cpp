@@ -29,6 +29,7 @@ BrowserFixture::BrowserFixture()
     m_calls = new TBillCallRecorder(m_host.Host());
     m_disp = TRudoDispPtr(m_calls);
     SetParam(QStringLiteral("dybm"), QStringLiteral("05"));
+    m_host.Service().SetOperator(QStringLiteral("0001"), QStringLiteral("张伟"));
     TBillFormSettings::SetFolder(m_settings.path() + u'/');
     m_window.resize(1100, 640);
     m_panel = new QWidget(&m_window);

@@ -425,3 +425,30 @@ TEST_F(BrowserTest, DetailView_ShowsTheBillInADialogAndEscEndsIt)
     view->ShowModal();
     EXPECT_FALSE(view->isVisible());
 }
+
+TEST_F(BrowserTest, VoidAudit_WhoVoidedTheBillIsKeptAndShownOverTheState)
+{
+    const QString first = StoreBill(1, QStringLiteral("20050310"));
+    const QString second = StoreBill(1, QStringLiteral("20050311"));
+    ASSERT_TRUE(Open(QStringLiteral("del")));
+    ASSERT_EQ(Shown(), second);
+    EXPECT_EQ(Named<QWidget>(Form(), QStringLiteral("pnl"))->toolTip(), QString());
+    m_ui.AnswerBox(Win::IDYES);
+    Click(QStringLiteral("btnDel"));
+    ASSERT_EQ(Shown(), first);
+    EXPECT_EQ(m_host.Select(QStringLiteral("SELECT f_trbz,f_zfrbm,f_zfrmc,f_zfsj FROM tb200503_Yskmxzb WHERE f_djh=?"),
+                            {second}),
+              QStringList{QStringLiteral("2|0001|张伟|20050315103000")});
+    Form()->close();
+    FreeClosedForms();
+
+    // Browse mode pages to the void bill too: "作废", and who voided it when the clerk points at it.
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(Shown(), second);
+    EXPECT_EQ(State(), QStringLiteral("作废"));
+    EXPECT_EQ(Named<QWidget>(Form(), QStringLiteral("pnl"))->toolTip(),
+              QStringLiteral("作废人：0001 张伟\n作废时间：2005-03-15 10:30:00"));
+    Press(Qt::Key_F9);
+    EXPECT_EQ(State(), QStringLiteral("未确认"));
+    EXPECT_EQ(Named<QWidget>(Form(), QStringLiteral("pnl"))->toolTip(), QString());
+}
