@@ -1,6 +1,7 @@
 #include "THostCalls.h"
 
 #include "mis/store/TShopDatabase.h"
+#include "mis/store/TShopSchema.h"
 #include "platform/data/TRecordset.h"
 #include "platform/win/ZorvaHostContract.h"
 #include "support/TTestHost.h"
