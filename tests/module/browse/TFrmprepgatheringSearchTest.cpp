@@ -435,6 +435,8 @@ TEST_F(BrowserTest, VoidAudit_WhoVoidedTheBillIsKeptAndShownOverTheState)
     EXPECT_EQ(Named<QWidget>(Form(), QStringLiteral("pnl"))->toolTip(), QString());
     m_ui.AnswerBox(Win::IDYES);
     Click(QStringLiteral("btnDel"));
+    EXPECT_EQ(m_ui.TakeBoxTexts(),
+              (QStringList{QStringLiteral("提问: 确实要作废该单据？"), QStringLiteral("提示: 作废成功！")}));
     ASSERT_EQ(Shown(), first);
     EXPECT_EQ(m_host.Select(QStringLiteral("SELECT f_trbz,f_zfrbm,f_zfrmc,f_zfsj FROM tb200503_Yskmxzb WHERE f_djh=?"),
                             {second}),
