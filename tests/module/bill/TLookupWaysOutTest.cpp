@@ -134,11 +134,13 @@ public:
         qApp->installEventFilter(this);
     }
     QPointer<TListView> List;
+    bool Shown = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("lvLookup") && !List) {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("lvLookup") && !Shown) {
+            Shown = true;
             List = qobject_cast<TListView *>(watched);
             QMetaObject::invokeMethod(
                 this, [this] { m_action(List); }, Qt::QueuedConnection);
@@ -285,7 +287,7 @@ TEST_P(TLookupWaysOutTest, NothingRunsOnAFreedObjectAndNoChoiceLandsElsewhere)
 
     OpenLookup(way.Place);
     FreeClosedForms();
-    ASSERT_NE(whileOpen.List, nullptr) << "no lookup list showed";
+    ASSERT_TRUE(whileOpen.Shown) << "no lookup list showed";
     EXPECT_TRUE(listClosed) << "the lookup stayed open";
     EXPECT_EQ(m_ui.TakeBoxTexts(), way.Boxes);
 
