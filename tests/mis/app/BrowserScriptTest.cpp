@@ -77,16 +77,16 @@ TEST_F(BrowserScript, EveryControlOfBothModesAnswersToItsName)
         "key sgdInputys F11\nshow edtdjh\n"
         "answer Yes\nclick btnDel\nmessages\nshow edtdjh\n"
         "open search\n"
-        "click btnnext\nshow edtdjh\nshow pnl\ntip pnl\n"
-        "click btnlast\nclick btnprev\nclick btnFirst\nshow edtdjh\n"
+        "click btnprev\nshow edtdjh\nshow pnl\ntip pnl\n"
+        "click btnlast\nclick btnFirst\nclick btnnext\nclick btnprev\nshow edtdjh\n"
         "answer %1\nclick btnbillno\nshow edtdjh\n"
         "answer 2005-03-12\nclick btndate\nshow edtdjh\n"
         "answer 2005年03月\nclick btnYM\nshow edtdjh\n"
         "show edtbmbm\nshow edtbmmc\nshow edtkhbm\nshow edtskrq\nshow edtzdrmc_\nshow edtbz_\nshow lblBillTitle\n"
-        "rows sgdInputys\nfooter sgdinputsk\nshow ChkTemplate\n"
+        "rows sgdinputsk\nshow ChkTemplate\n"
         "click ToolButton3\n"
         "key sgdInputys Ctrl+V\nclick btnExit\n"
-        "click btnExit\nmessages\n").arg(Bills.at(0).toInt()));
+        "click btnExit\nmessages\nshow StatusBar\n").arg(Bills.at(0).toInt()));
     const QString b1 = Bills.at(0), b2 = Bills.at(1), b3 = Bills.at(2);
     const QStringList expected = {
         "open del: 预收款单查询 (FrmprepgatheringSearchdel)",
@@ -106,6 +106,7 @@ TEST_F(BrowserScript, EveryControlOfBothModesAnswersToItsName)
                                 QString("edtbmbm: 05\nedtbmmc: 服装鞋帽部\nedtkhbm: 2101002\nedtskrq: 2005-03-12\n"
                                         "edtzdrmc_: 李娜")})
         EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\n---\n" << out.toStdString();
-    EXPECT_TRUE(out.contains("rows sgdInputys: ")) << out.toStdString();
-    EXPECT_TRUE(out.contains("form closed") || out.trimmed().endsWith("messages: 0")) << out.toStdString();
+    EXPECT_TRUE(out.contains("  现金\t100.00\t\t李娜\t20050312093000")) << out.toStdString();
+    EXPECT_TRUE(out.contains("  打印预览 - 预收款单")) << out.toStdString();
+    EXPECT_TRUE(out.trimmed().endsWith("StatusBar: 窗体已关闭")) << out.toStdString();
 }
