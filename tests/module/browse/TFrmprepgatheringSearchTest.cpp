@@ -10,6 +10,7 @@
 #include "platform/widgets/TToolButton.h"
 #include "platform/win/MessageBox.h"
 
+#include "module/query/TRopWin.h"
 #include "platform/report/TReportPreview.h"
 
 #include <QDialog>
@@ -453,4 +454,19 @@ TEST_F(BrowserTest, VoidAudit_WhoVoidedTheBillIsKeptAndShownOverTheState)
     Press(Qt::Key_F9);
     EXPECT_EQ(State(), QStringLiteral("未确认"));
     EXPECT_EQ(Named<QWidget>(Form(), QStringLiteral("pnl"))->toolTip(), QString());
+}
+
+TEST_F(BrowserTest, Help_ListsTheTemplateFieldsAndTheShortcuts)
+{
+    ASSERT_TRUE(Open());
+    m_ui.TakeBoxTexts();
+    const QStringList lines = Form()->RopHelp->Lines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("可输出项(报表名称为: 收/付款单 )"));
+    const qsizetype shortcuts = lines.indexOf(QStringLiteral("快捷键："));
+    ASSERT_GT(shortcuts, 1);
+    EXPECT_EQ(lines.mid(shortcuts + 1),
+              (QStringList{QStringLiteral("    首  张: F9"), QStringLiteral("    前一张: F10"), QStringLiteral("    下一张: F11"),
+                           QStringLiteral("    末  张: F12"), QStringLiteral("    预  览: Ctrl+V"),
+                           QStringLiteral("    打  印: Ctrl+P"), QStringLiteral("    退  出: ESc")}));
 }
