@@ -6,6 +6,8 @@
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/MessageBox.h"
 
+#include <QPointer>
+
 TBillLineGrid::TBillLineGrid(TAdvColumnGrid &grid, TPaymentRecords &lines, int amountCol, TZorvaClass &service,
                              QWidget *lookupPanel, Win::HWND owner)
     : m_service(service), m_lookupPanel(lookupPanel), m_owner(owner), m_grid(grid), m_lines(lines),
@@ -22,21 +24,9 @@ TBillLineGrid::~TBillLineGrid()
     m_grid.SetOnCanEditCell({});
 }
 
-void TBillLineGrid::Setup(const QList<TBillGridColumn> &columns)
+void TBillLineGrid::Setup()
 {
-    m_grid.SetColCount(int(columns.size()));
-    m_grid.SetRowCount(NewBillRows);
-    m_grid.SetDefaultRowHeight(19);
     m_grid.SetEditable(true);
-    m_grid.SetFloatingFooter(true);
-    m_grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (int col = 0; col < columns.size(); ++col) {
-        const TBillGridColumn &column = columns.at(col);
-        m_grid.SetCells(col, 0, QStringLiteral("<p align=\"center\">%1</p>").arg(column.Header));
-        m_grid.SetColWidths(col, column.Width);
-        m_grid.SetColumnAlignment(col, column.Alignment | Qt::AlignVCenter);
-    }
     // Every hook runs guarded: a key whose handler raised goes no further, a move whose check
     // raised is refused, and the error is shown once.
     m_grid.SetOnKeyDown([this](int &key, Qt::KeyboardModifiers) {
@@ -55,6 +45,7 @@ void TBillLineGrid::Setup(const QList<TBillGridColumn> &columns)
 
 void TBillLineGrid::Clear()
 {
+    CancelLookup();
     m_grid.ClearRows(1, m_grid.RowCount() - 2);
     m_grid.SetRowCount(NewBillRows);
     m_lines.Clear();
@@ -143,12 +134,15 @@ QPoint TBillLineGrid::LookupPlace() const
     return {grid.x() + m_grid.ColWidths(0), grid.y() + m_grid.DefaultRowHeight() * m_grid.Row()};
 }
 
-void TBillLineGrid::WaitForLookup() const
+void TBillLineGrid::CancelLookup()
 {
-    m_service.WaitWhileLookupOpen();
+    if (m_lookupOpen)
+        m_service.CancelLookup();
 }
 
-void TBillLineGrid::ShowBox(const QString &text, const QString &caption, unsigned flags) const
+bool TBillLineGrid::ShowBox(const QString &text, const QString &caption, unsigned flags)
 {
+    const QPointer<QObject> alive(&m_lookupReceiver);
     Win::MessageBox(m_owner, text, caption, flags);
+    return bool(alive);
 }

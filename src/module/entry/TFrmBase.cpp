@@ -1,12 +1,14 @@
 #include "TFrmBase.h"
 
 #include "HostContext.h"
+#include "module/common/DesignLook.h"
 #include "platform/data/TGbkCodec.h"
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/SharedMemory.h"
 #include "platform/win/ZorvaHostContract.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFrame>
 #include <QPointer>
 #include <QShowEvent>
@@ -28,7 +30,7 @@ QString ReadMapText(const TSharedMemory &block)
 TFrmBase::TFrmBase(QWidget *owner) : TForm(owner)
 {
     setWindowFlag(Qt::FramelessWindowHint);
-    setFont(QFont(QStringLiteral("宋体"), 9));
+    setFont(SongTi());
     PanelMain = new QFrame(this);
     PanelMain->setObjectName(QStringLiteral("PanelMain"));
     PanelMain->setFrameShape(QFrame::NoFrame);
@@ -114,6 +116,12 @@ void TFrmBase::closeEvent(QCloseEvent *event)
     if (!Win::Guarded([this, &action] { FormClose(action); }) || action == TCloseAction::caNone) {
         event->ignore();
         return;
+    }
+    // The form's modal windows (pickers, previews, boxes) end first, answering Cancel, so that
+    // the handler waiting on one goes on while the form is still there.
+    for (QDialog *dialog : findChildren<QDialog *>()) {
+        if (dialog->isVisible())
+            dialog->reject();
     }
     if (m_embedded) {
         if (!m_hostNotified) {

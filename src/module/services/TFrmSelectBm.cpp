@@ -1,5 +1,6 @@
 #include "TFrmSelectBm.h"
 
+#include "module/common/DesignLook.h"
 #include "module/common/FlatDialog.h"
 #include "module/query/TRopWin.h"
 #include "platform/widgets/ControlColor.h"
@@ -10,6 +11,7 @@
 #include "platform/win/ApplicationErrors.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QShowEvent>
 #include <QScreen>
 
@@ -35,7 +37,7 @@ TFrmSelectBm::TFrmSelectBm(QWidget *owner)
     setWindowTitle(QStringLiteral("选择部门"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientSize);
-    SetColor(this, 14614267);
+    SetColor(this, DesignBackground);
     setFont(FontOfHeight(QStringLiteral("MS Sans Serif"), 11));
     SetKeyPreview(true);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -137,7 +139,11 @@ void TFrmSelectBm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     } else if (key == Qt::Key_F3) {
         key = 0;
         QString text;
+        // The picker may go with its owner while the box is up.
+        const QPointer<TFrmSelectBm> self(this);
         FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入部门编码或名称(Ctrl+F3查找下一个):"), QString(), text);
+        if (!self || !isVisible())
+            return;
         m_searchText = text.trimmed();
         Find(true);
     }
