@@ -9,6 +9,7 @@
 #include "platform/widgets/TSplitter.h"
 #include "platform/widgets/TToolButton.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ZorvaHostContract.h"
 
 #include "module/query/TRopWin.h"
 #include "platform/report/TReportPreview.h"
@@ -526,4 +527,40 @@ TEST_F(BrowserTest, ClosedWhileChoosingADepartment_NothingIsAskedAfterwards)
     FreeClosedForms();
     EXPECT_FALSE(Form());
     EXPECT_EQ(TakeCalls(), QStringList{QStringLiteral("Q8:200503")});
+}
+
+TEST_F(BrowserTest, OpeningFails_TheWindowClosesWhenShownAndKeepsTheSettings)
+{
+    StoreBill();
+    const struct {
+        const char *Case;
+        qint32 Refused;
+        const char *Box;
+    } cases[] = {{"templates", DISPID_GetReportTemplates, "错误: 主机拒绝"},
+                 {"bill", DISPID_BillQuery, "错误: 主机拒绝"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        m_calls->Refused = c.Refused;
+        Open();
+        FreeClosedForms();
+        EXPECT_EQ(m_ui.TakeBoxTexts(), QStringList{QString::fromUtf8(c.Box)});
+        if (c.Refused == DISPID_GetReportTemplates) {
+            EXPECT_FALSE(Form()) << "closed as soon as it was shown";
+            EXPECT_EQ(Ini(QStringLiteral("SplitterSize")), QStringLiteral("<none>"));
+        } else {
+            // A bill that cannot be fetched leaves the browser open and empty.
+            ASSERT_TRUE(Form());
+            EXPECT_EQ(Shown(), QString());
+            Form()->close();
+            FreeClosedForms();
+        }
+        m_calls->Refused = 0;
+    }
+    m_host.Execute(QStringLiteral("DELETE FROM tbSysMsg WHERE f_csmc='qyny'"));
+    Open();
+    FreeClosedForms();
+    EXPECT_FALSE(Form());
+    const QStringList boxes = m_ui.TakeBoxTexts();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("错误: "))) << boxes.first().toStdString();
 }
