@@ -11,7 +11,7 @@ TBillSearchShop::TBillSearchShop()
     : m_host({.YearMonth = QStringLiteral("200401"), .Now = QDateTime(QDate(2004, 1, 15), QTime(10, 30, 0)), .Demo = false})
 {
     for (const char *sql : {
-             "INSERT INTO tbSysMsg VALUES ('qyny','200310'),('dqny','200401'),('dwlx','01'),('dybm','01'),('sljd','0.00'),('jjkz','0')",
+             "INSERT INTO tbSysMsg VALUES ('qyny','200310'),('dqny','200401'),('dwlx','01'),('dybm','01'),('sljd','2'),('jjkz','0')",
              "INSERT INTO tbzyda VALUES ('0001','张伟','01'),('0002','李娜','02')",
              "INSERT INTO tbbmda VALUES ('01','百货部'),('02','家电部'),('03','食品部')",
              "INSERT INTO tbcsda (f_csbm,f_csmc) VALUES ('2101001','北京华联商贸有限公司'),('2101002','上海联华超市')",
