@@ -1,20 +1,33 @@
 #include "TTextDictionary_p.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 #include <optional>
 
 TTextDictionary::TTextDictionary() : m_starts{0, 0}, m_slots(16, 0) {}
 
-qsizetype TTextDictionary::Slot(QStringView text) const
+quint32 TTextDictionary::Hash(QStringView text)
+{
+    // FNV-1a over the UTF-16 units, folded to 32 bits.
+    quint64 hash = 0xcbf29ce484222325ULL;
+    for (const QChar c : text) {
+        hash ^= c.unicode();
+        hash *= 0x100000001b3ULL;
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    return quint32(hash);
+}
+
+qsizetype TTextDictionary::Slot(QStringView text, quint32 hash) const
 {
     const qsizetype mask = m_slots.size() - 1;
-    qsizetype slot = qsizetype(qHash(text, 0)) & mask;
+    qsizetype slot = qsizetype(hash) & mask;
     while (true) {
-        const quint32 code = m_slots.at(slot);
-        if (code == 0 || Text(code) == text)
+        const quint64 entry = m_slots.at(slot);
+        const quint32 code = quint32(entry);
+        if (code == 0 || (quint32(entry >> 32) == hash && Text(code) == text))
             return slot;
         slot = (slot + 1) & mask;
     }
@@ -22,7 +35,7 @@ qsizetype TTextDictionary::Slot(QStringView text) const
 
 std::optional<quint32> TTextDictionary::Find(QStringView text) const
 {
-    const quint32 code = m_slots.at(Slot(text));
+    const quint32 code = quint32(m_slots.at(Slot(text, Hash(text))));
     if (code == 0)
         return std::nullopt;
     return code;
@@ -30,8 +43,9 @@ std::optional<quint32> TTextDictionary::Find(QStringView text) const
 
 quint32 TTextDictionary::Intern(QStringView text)
 {
-    qsizetype slot = Slot(text);
-    if (const quint32 code = m_slots.at(slot); code != 0)
+    const quint32 hash = Hash(text);
+    const qsizetype slot = Slot(text, hash);
+    if (const quint32 code = quint32(m_slots.at(slot)); code != 0)
         return code;
     const quint32 code = Count();
     const auto *characters = reinterpret_cast<const char16_t *>(text.utf16());
@@ -39,7 +53,7 @@ quint32 TTextDictionary::Intern(QStringView text)
     m_chars.resize(at + text.size());
     std::copy(characters, characters + text.size(), m_chars.data() + at);
     m_starts.append(quint32(m_chars.size()));
-    m_slots[slot] = code;
+    m_slots[slot] = (quint64(hash) << 32) | code;
     // Keep the table at most two thirds full, so that probes stay short.
     if (qsizetype(code) * 3 >= m_slots.size() * 2)
         Grow();
@@ -48,21 +62,21 @@ quint32 TTextDictionary::Intern(QStringView text)
 
 void TTextDictionary::Grow()
 {
-    QList<quint32> old = std::move(m_slots);
-    m_slots = QList<quint32>(old.size() * 2, 0);
+    QList<quint64> old = std::move(m_slots);
+    m_slots = QList<quint64>(old.size() * 2, 0);
     const qsizetype mask = m_slots.size() - 1;
-    for (const quint32 code : std::as_const(old)) {
-        if (code == 0)
+    for (const quint64 entry : std::as_const(old)) {
+        if (quint32(entry) == 0)
             continue;
-        qsizetype slot = qsizetype(qHash(Text(code), 0)) & mask;
+        qsizetype slot = qsizetype(entry >> 32) & mask;
         while (m_slots.at(slot) != 0)
             slot = (slot + 1) & mask;
-        m_slots[slot] = code;
+        m_slots[slot] = entry;
     }
 }
 
 qsizetype TTextDictionary::ByteSize() const
 {
     return m_chars.capacity() * qsizetype(sizeof(char16_t)) + m_starts.capacity() * qsizetype(sizeof(quint32))
-           + m_slots.capacity() * qsizetype(sizeof(quint32));
+           + m_slots.capacity() * qsizetype(sizeof(quint64));
 }

@@ -31,10 +31,13 @@ public:
     qsizetype ByteSize() const;
 
 private:
-    qsizetype Slot(QStringView text) const;
+    static quint32 Hash(QStringView text);
+    qsizetype Slot(QStringView text, quint32 hash) const;
     void Grow();
 
     QList<char16_t> m_chars;
     QList<quint32> m_starts; // m_starts[code] .. m_starts[code + 1] is the text of code
-    QList<quint32> m_slots;  // open addressing over the codes; 0 marks a free slot
+    // Open addressing over the codes: each slot holds a code (low half; 0 marks a free slot) and
+    // its hash (high half), so that a probe compares texts only when the hashes agree.
+    QList<quint64> m_slots;
 };
