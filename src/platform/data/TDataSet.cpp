@@ -239,7 +239,7 @@ Result<void> TDataSet::LoadFrom(const TDataSet &source)
             const int from = source.IndexOfField(field.Name);
             if (from < 0)
                 return Failure(QStringLiteral("Field '%1' not found").arg(field.Name));
-            const TDataColumn &column = source.m_store->Columns.at(from);
+            const TDataColumn &column = source.Column(from);
             if (column.Type() == field.DataType) {
                 storage->Columns.push_back(column);
                 continue;
@@ -286,7 +286,21 @@ int TDataSet::StoredRecordCount() const
 
 const TDataColumn &TDataSet::Column(int field) const
 {
-    return m_store->Columns.at(size_t(field));
+    return const_cast<TDataSet *>(this)->WritableColumn(field);
+}
+
+TDataColumn &TDataSet::WritableColumn(int field)
+{
+    TDataColumn &column = m_store->Columns.at(size_t(field));
+    if (column.Type() == m_fields.at(field).DataType)
+        return column;
+    // The field's type was changed after rows were stored: the values follow it.
+    TDataColumn converted(m_fields.at(field).DataType);
+    converted.Reserve(column.Size());
+    for (qsizetype row = 0; row < column.Size(); ++row)
+        converted.Append(ConvertForField(field, column.Get(row)));
+    column = std::move(converted);
+    return column;
 }
 
 qsizetype TDataSet::StorageBytes() const
@@ -458,7 +472,7 @@ QVariant TDataSet::ConvertForField(int field, const QVariant &value) const
 
 void TDataSet::SetValue(int row, int field, const QVariant &value)
 {
-    m_store->Columns.at(size_t(field)).Set(StoredRow(row), ConvertForField(field, value));
+    WritableColumn(field).Set(StoredRow(row), ConvertForField(field, value));
     ++m_changeCount;
     NotifyRecord(row);
 }
@@ -481,8 +495,8 @@ void TDataSet::SetCurrentValue(int field, const QVariant &value)
 
 void TDataSet::Append()
 {
-    for (TDataColumn &column : m_store->Columns)
-        column.AppendNull();
+    for (int field = 0; field < FieldCount(); ++field)
+        WritableColumn(field).AppendNull();
     const quint32 stored = quint32(m_store->RowCount++);
     if (!m_orderKeys.isEmpty())
         m_order.append(stored);
@@ -545,7 +559,7 @@ void TDataSet::Reserve(int rows)
 void TDataSet::AppendRecord(const QVariant *values, int count)
 {
     for (int field = 0; field < FieldCount(); ++field) {
-        TDataColumn &column = m_store->Columns.at(size_t(field));
+        TDataColumn &column = WritableColumn(field);
         if (field >= count) {
             column.AppendNull();
             continue;
@@ -938,8 +952,8 @@ QByteArray TDataSet::Data() const
     for (qsizetype row = 0; row < m_store->RowCount; ++row) {
         QList<QVariant> values;
         values.reserve(m_fields.size());
-        for (const TDataColumn &column : m_store->Columns)
-            values.append(column.Get(row));
+        for (int field = 0; field < FieldCount(); ++field)
+            values.append(Column(field).Get(row));
         rows.append(std::move(values));
     }
     return TDataPacket::Encode(m_fields, rows);

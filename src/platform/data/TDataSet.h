@@ -171,6 +171,7 @@ private:
         bool CaseInsensitive = false;
     };
 
+    TDataColumn &WritableColumn(int field);
     QVariant CurrentValue(int field) const;
     void SetCurrentValue(int field, const QVariant &value);
     QVariant ConvertText(int field, const QString &text) const;

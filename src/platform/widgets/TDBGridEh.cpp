@@ -114,9 +114,10 @@ void TDBGridEh::SetDataSet(TDataSet *dataSet)
 
 TColumnEh &TDBGridEh::AddColumn(const QString &fieldName)
 {
-    m_columns.push_back(std::make_unique<TColumnEh>(this, fieldName));
-    ResolveFields();
-    m_model->Reset();
+    m_model->Reset([&] {
+        m_columns.push_back(std::make_unique<TColumnEh>(this, fieldName));
+        ResolveFields();
+    });
     ApplyColumns();
     RecalcFooters();
     return *m_columns.back();
@@ -133,8 +134,7 @@ void TDBGridEh::AddFieldColumns()
 void TDBGridEh::ClearColumns()
 {
     m_sortMarked.clear();
-    m_columns.clear();
-    m_model->Reset();
+    m_model->Reset([&] { m_columns.clear(); });
     RecalcFooters();
     ApplyFrozen();
 }
@@ -438,8 +438,7 @@ void TDBGridEh::FollowCursor()
 
 void TDBGridEh::DataActiveChanged()
 {
-    ResolveFields();
-    m_model->Reset();
+    m_model->Reset([this] { ResolveFields(); });
     ApplyColumns();
     RecalcFooters();
     FollowCursor();

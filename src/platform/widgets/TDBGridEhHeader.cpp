@@ -1,6 +1,7 @@
 #include "TDBGridEhHeader_p.h"
 
 #include "TDBGridEh.h"
+#include "platform/win/ApplicationErrors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,5 +92,5 @@ void TDBGridEhHeader::mouseReleaseEvent(QMouseEvent *event)
     const int pressed = std::exchange(m_pressed, -1);
     QHeaderView::mouseReleaseEvent(event);
     if (pressed >= 0 && event->button() == Qt::LeftButton && logicalIndexAt(event->position().toPoint()) == pressed)
-        m_grid->TitleClick(pressed, m_modifiers);
+        Win::Guarded([&] { m_grid->TitleClick(pressed, m_modifiers); });
 }

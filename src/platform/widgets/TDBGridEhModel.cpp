@@ -46,9 +46,11 @@ Qt::ItemFlags TDBGridEhModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void TDBGridEhModel::Reset()
+void TDBGridEhModel::Reset(const std::function<void()> &change)
 {
     beginResetModel();
+    if (change)
+        change();
     endResetModel();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
 class TDBGridEh;
 
 // The grid's Qt model: one model row per row the dataset shows, one model column per grid
@@ -17,7 +19,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    void Reset();
+    // Resets the model around change, so that views never see the columns half changed.
+    void Reset(const std::function<void()> &change = {});
     void RowChanged(int row);
 
 private:
