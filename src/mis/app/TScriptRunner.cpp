@@ -10,6 +10,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -211,6 +214,12 @@ Result<void> TScriptRunner::Run(const TScriptCommand &command)
     }
     if (verb == QLatin1String("shot"))
         return Shot(args[0]);
+    if (verb == QLatin1String("title"))
+        return ClickTitle(args[0], command.IntArg(1), args[2]);
+    if (verb == QLatin1String("footer"))
+        return PrintFooter(args[0], command.IntArg(1));
+    if (verb == QLatin1String("menu"))
+        return TriggerMenu(args[0], args[1]);
 
     // The cell commands: GRID COL ROW.
     const Result<QWidget *> control = Control(args[0], verb != QLatin1String("showcell"));
@@ -299,6 +308,81 @@ Result<void> TScriptRunner::PrintRows(const QString &name)
     for (qsizetype i = 0; i < lines.size(); ++i)
         m_out << (hasHeader && i == 0 ? "  [header] " : "  ") << lines[i] << Qt::endl;
     return Success();
+}
+
+Result<void> TScriptRunner::ClickTitle(const QString &name, int column, const QString &click)
+{
+    const Result<QWidget *> control = Control(name, true);
+    if (!control)
+        return Failure(control.Error());
+    auto *table = qobject_cast<QTableView *>(*control);
+    if (!table || !table->model())
+        return Failure(QStringLiteral("\"%1\" is not a grid with titles").arg(name));
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if (click.compare(QLatin1String("Ctrl+click"), Qt::CaseInsensitive) == 0)
+        modifiers = Qt::ControlModifier;
+    else if (click.compare(QLatin1String("click"), Qt::CaseInsensitive) != 0)
+        return Failure(QStringLiteral("a title takes click or Ctrl+click, not %1").arg(click));
+    if (column >= table->model()->columnCount())
+        return Failure(QStringLiteral("column %1 is outside the grid of %2 columns").arg(column).arg(table->model()->columnCount()));
+    if (table->isColumnHidden(column))
+        return Failure(QStringLiteral("column %1 is hidden").arg(column));
+    // The title where the clerk sees it: scrolled into sight first.
+    QHeaderView *header = table->horizontalHeader();
+    const int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
+    if (table->model()->rowCount() > 0)
+        table->scrollTo(table->model()->index(row, column));
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
+    return Success();
+}
+
+Result<void> TScriptRunner::PrintFooter(const QString &name, int column)
+{
+    const Result<QWidget *> control = Control(name, false);
+    if (!control)
+        return Failure(control.Error());
+    // A data grid answers FooterText; a column grid's footer is its last row (showcell).
+    QString text;
+    if (!QMetaObject::invokeMethod(*control, "FooterText", Qt::DirectConnection, Q_RETURN_ARG(QString, text),
+                                   Q_ARG(int, column)))
+        return Failure(QStringLiteral("\"%1\" has no footer row to read this way").arg(name));
+    m_out << name << " footer[" << column << "]: " << text << Qt::endl;
+    return Success();
+}
+
+Result<void> TScriptRunner::TriggerMenu(const QString &name, const QString &entry)
+{
+    const Result<QWidget *> control = Control(name, true);
+    if (!control)
+        return Failure(control.Error());
+    // The control's popup entries are its actions; a submenu's entries count as well, reachable
+    // only while the submenu is.
+    QList<QPair<QAction *, bool>> actions;
+    for (QAction *action : (*control)->actions())
+        actions.append({action, true});
+    QStringList captions;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QAction *action = actions.at(i).first;
+        const bool reachable = actions.at(i).second && action->isEnabled();
+        QString caption = action->text();
+        caption.remove(QLatin1Char('&'));
+        captions << caption;
+        if (caption == entry || action->objectName() == entry) {
+            if (!reachable) {
+                m_out << "menu " << name << " " << entry << ": not enabled, nothing happens" << Qt::endl;
+                return Success();
+            }
+            if (action->menu())
+                return Failure(QStringLiteral("\"%1\" opens a submenu; name one of its entries").arg(entry));
+            action->trigger();
+            return Success();
+        }
+        if (action->menu())
+            for (QAction *child : action->menu()->actions())
+                actions.append({child, reachable});
+    }
+    return Failure(QStringLiteral("no popup entry \"%1\" on %2 (entries: %3)").arg(entry, name, captions.join(", ")));
 }
 
 Result<void> TScriptRunner::Shot(const QString &file)

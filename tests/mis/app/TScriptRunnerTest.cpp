@@ -2,7 +2,9 @@
 #include "mis/app/TFrmHalvernMain.h"
 #include "mis/app/TScriptRunner.h"
 
+#include "platform/data/TDataSet.h"
 #include "platform/widgets/TAdvColumnGrid.h"
+#include "platform/widgets/TDBGridEh.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModalRunner.h"
 #include "platform/win/WindowHandles.h"
@@ -19,6 +21,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -85,6 +89,41 @@ public:
         Items->RecalcFooter();
         // The third column is reached only on the first row.
         Items->SetOnSelectCell([](int col, int row, bool &canSelect) { canSelect = col != 1 || row == 1; });
+        // A data grid over a dataset: titles mark, the footer sums.
+        Lines.AddField("f_code", TFieldType::String, 4).DisplayLabel = "编码";
+        Lines.AddField("f_amount", TFieldType::Float).DisplayFormat = "0.00";
+        for (const auto &[code, amount] : {std::pair{"0002", 12.5}, std::pair{"0001", 17.5}}) {
+            const QVariant values[] = {QString::fromLatin1(code), amount};
+            Lines.AppendRecord(values, 2);
+        }
+        Lines.EndLoad();
+        Data = Add<TDBGridEh>("dgdView");
+        Data->SetDataSet(&Lines);
+        Data->AddFieldColumns();
+        Data->SetMultiSortMarking(true);
+        Data->SetFooterRowCount(1);
+        Data->SetSumListActive(true);
+        Data->Columns(1).SetFooterValueType(fvtSum);
+        for (int col = 0; col < 2; ++col)
+            Data->Columns(col).SetTitleButton(true);
+        Data->SetOnSortMarkingChanged([this] {
+            QStringList marks;
+            for (TColumnEh *column : Data->SortMarkedColumns())
+                marks << column->FieldName() + (column->SortMarker() == smUpEh ? "+" : "-");
+            Answer->setText("markers " + marks.join(' '));
+        });
+        // A list with a popup menu; its entries are the list's actions.
+        auto *list = Add<QListWidget>("lstMenu");
+        auto *menu = new QMenu(list);
+        QAction *first = menu->addAction("第一项(&F)");
+        connect(first, &QAction::triggered, this, [this] { Answer->setText("first"); });
+        QMenu *sub = menu->addMenu("子菜单");
+        connect(sub->addAction("子项"), &QAction::triggered, this, [this] { Answer->setText("sub"); });
+        menu->addAction("关闭的")->setEnabled(false);
+        QMenu *closed = menu->addMenu("关闭的子菜单");
+        closed->addAction("里面");
+        closed->menuAction()->setEnabled(false);
+        list->addActions(menu->actions());
         Kind = Add<QComboBox>("cbxKind");
         Kind->addItems({"现金", "支票", "银行卡"});
         connect(Kind, &QComboBox::activated, this, [this] { Answer->setText("chose " + Kind->currentText()); });
@@ -104,6 +143,8 @@ public:
     QLineEdit *Code, *Next;
     QTableWidget *Grid;
     TAdvColumnGrid *Items;
+    TDataSet Lines;
+    TDBGridEh *Data;
     QComboBox *Kind;
 
 protected:
@@ -328,6 +369,42 @@ TEST_F(TScriptRunnerTest, ColumnGridIsAddressedByItsOwnCells)
                                  "sgdItems: 0002\n"))
         << run.Out.toStdString();
     EXPECT_TRUE(Form()->Items->IsChecked(2, 2));
+}
+
+TEST_F(TScriptRunnerTest, DataGridTitlesFooterAndPopupEntries)
+{
+    const TRun run = Run("open input\n"
+                         "title dgdView 1 click\n"
+                         "title dgdView 0 Ctrl+click\n"
+                         "show lblAnswer\n"
+                         "footer dgdView 1\n"
+                         "cell dgdView 1 1\n"
+                         "showcell dgdView 1 1\n"
+                         "rows dgdView\n"
+                         "menu lstMenu 第一项(F)\n"
+                         "show lblAnswer\n"
+                         "menu lstMenu 子项\n"
+                         "show lblAnswer\n"
+                         "menu lstMenu 关闭的\n"
+                         "menu lstMenu 里面\n");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains("lblAnswer: markers f_amount+ f_code+\n"
+                                 "dgdView footer[1]: 30.00\n"
+                                 "dgdView[1,1]: 17.50\n"
+                                 "rows dgdView: 2\n"
+                                 "  [header] 编码\tf_amount\n"
+                                 "  0002\t12.50\n"
+                                 "  0001\t17.50\n"
+                                 "lblAnswer: first\n"
+                                 "lblAnswer: sub\n"
+                                 "menu lstMenu 关闭的: not enabled, nothing happens\n"
+                                 "menu lstMenu 里面: not enabled, nothing happens\n"))
+        << run.Out.toStdString();
+    EXPECT_EQ(Form()->Lines.RecNo(), 2) << "the grid's cursor is the dataset's";
+
+    const TRun wrong = Run("open input\nmenu lstMenu 没有\n");
+    EXPECT_TRUE(wrong.Err.contains("no popup entry \"没有\" on lstMenu (entries: 第一项(F), 子菜单, 关闭的, 关闭的子菜单, 子项, 里面)"))
+        << wrong.Err.toStdString();
 }
 
 TEST_F(TScriptRunnerTest, ColumnGridRefusalStopsTheRun)
