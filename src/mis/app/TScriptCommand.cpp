@@ -26,14 +26,16 @@ const QList<TVerb> &Verbs()
         {"check", "GRID COL ROW", 3, 1},
         {"show", "NAME…", 1, -1},
         {"showcell", "GRID COL ROW", 3, 1},
+        {"dblclick", "GRID COL ROW", 3, 1},
+        {"footer", "GRID…", 1, -1},
+        {"date", "NAME yyyy-mm-dd", 2, -1},
+        {"popup", "NAME ITEM…", 2, -1},
+        {"title", "GRID COL click|Ctrl+click", 3, 1, 1},
         {"rows", "NAME…", 1, -1},
         {"focused", "", 0, -1},
         {"messages", "", 0, -1},
         {"sql", "SELECT…", 1, -1},
         {"shot", "FILE.png…", 1, -1},
-        {"title", "GRID COL click|Ctrl+click", 3, 1, 1},
-        {"footer", "GRID COL", 2, 1, 1},
-        {"menu", "NAME ENTRY…", 2, -1},
     };
     return verbs;
 }

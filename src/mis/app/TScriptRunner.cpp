@@ -8,15 +8,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QMenu>
 #include <QTableView>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 TScriptRunner::TScriptRunner(TFrmHalvernMain &host, TSqlText sql, QTextStream &out, QTextStream &err)
@@ -205,6 +208,14 @@ Result<void> TScriptRunner::Run(const TScriptCommand &command)
     }
     if (verb == QLatin1String("rows"))
         return PrintRows(args[0]);
+    if (verb == QLatin1String("footer"))
+        return PrintFooter(args[0]);
+    if (verb == QLatin1String("date"))
+        return SetDate(args[0], args[1]);
+    if (verb == QLatin1String("popup"))
+        return Popup(args[0], args[1]);
+    if (verb == QLatin1String("title"))
+        return ClickTitle(args[0], command.IntArg(1), args[2]);
     if (verb == QLatin1String("sql")) {
         const Result<QString> rows = m_sql(args[0]);
         if (!rows)
@@ -214,12 +225,6 @@ Result<void> TScriptRunner::Run(const TScriptCommand &command)
     }
     if (verb == QLatin1String("shot"))
         return Shot(args[0]);
-    if (verb == QLatin1String("title"))
-        return ClickTitle(args[0], command.IntArg(1), args[2]);
-    if (verb == QLatin1String("footer"))
-        return PrintFooter(args[0], command.IntArg(1));
-    if (verb == QLatin1String("menu"))
-        return TriggerMenu(args[0], args[1]);
 
     // The cell commands: GRID COL ROW.
     const Result<QWidget *> control = Control(args[0], verb != QLatin1String("showcell"));
@@ -234,6 +239,8 @@ Result<void> TScriptRunner::Run(const TScriptCommand &command)
         return grid.SetCurrentCell(column, row);
     if (verb == QLatin1String("check"))
         return grid.ToggleCheck(column, row);
+    if (verb == QLatin1String("dblclick"))
+        return grid.DoubleClick(column, row);
     const Result<QString> text = grid.CellText(column, row);
     if (!text)
         return Failure(text.Error());
@@ -310,6 +317,80 @@ Result<void> TScriptRunner::PrintRows(const QString &name)
     return Success();
 }
 
+Result<void> TScriptRunner::PrintFooter(const QString &name)
+{
+    const Result<QWidget *> control = Control(name, false);
+    if (!control)
+        return Failure(control.Error());
+    const Result<QString> footer = TItemViewAccess(*control).Footer();
+    if (!footer)
+        return Failure(QStringLiteral("\"%1\": %2").arg(name, footer.Error()));
+    m_out << "footer " << name << ": " << *footer << Qt::endl;
+    return Success();
+}
+
+Result<void> TScriptRunner::SetDate(const QString &name, const QString &text)
+{
+    const Result<QWidget *> control = Control(name, true);
+    if (!control)
+        return Failure(control.Error());
+    auto *picker = qobject_cast<QDateEdit *>(*control);
+    if (!picker)
+        return Failure(QStringLiteral("\"%1\" is not a date picker").arg(name));
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        return Failure(QStringLiteral("\"%1\" is not a date yyyy-mm-dd").arg(text));
+    if (date < picker->minimumDate() || date > picker->maximumDate())
+        return Failure(QStringLiteral("%1 cannot hold %2").arg(name, text));
+    picker->setFocus(Qt::OtherFocusReason);
+    picker->setDate(date);
+    return Success();
+}
+
+Result<void> TScriptRunner::Popup(const QString &name, const QString &item)
+{
+    const Result<QWidget *> control = Control(name, true);
+    if (!control)
+        return Failure(control.Error());
+    // A button's drop-down menu, else the control's own popup entries (its actions, as a list
+    // with a context menu adds them), else a menu the control holds.
+    QMenu *menu = nullptr;
+    if (auto *button = qobject_cast<QToolButton *>(*control))
+        menu = button->menu();
+    else if (auto *push = qobject_cast<QPushButton *>(*control))
+        menu = push->menu();
+    if (!menu && (*control)->actions().isEmpty())
+        menu = (*control)->findChild<QMenu *>();
+    if (!menu && (*control)->actions().isEmpty())
+        return Failure(QStringLiteral("\"%1\" has no popup menu").arg(name));
+    // Items of a submenu count too, reachable only while the submenu is.
+    QList<QPair<QAction *, bool>> actions;
+    for (QAction *action : menu ? menu->actions() : (*control)->actions())
+        actions.append({action, true});
+    QStringList captions;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QAction *action = actions.at(i).first;
+        const bool reachable = actions.at(i).second && action->isEnabled();
+        const QString caption = QString(action->text()).remove(QLatin1Char('&'));
+        if (action->objectName() == item || caption == item || action->text() == item) {
+            if (!reachable) {
+                m_out << "popup " << name << " " << item << ": not enabled, nothing happens" << Qt::endl;
+                return Success();
+            }
+            if (action->menu())
+                return Failure(QStringLiteral("\"%1\" opens a submenu; name one of its items").arg(item));
+            action->trigger();
+            return Success();
+        }
+        if (!action->isSeparator())
+            captions << caption;
+        if (action->menu())
+            for (QAction *child : action->menu()->actions())
+                actions.append({child, reachable});
+    }
+    return Failure(QStringLiteral("no item \"%1\" in the popup menu of %2 (items: %3)").arg(item, name, captions.join(", ")));
+}
+
 Result<void> TScriptRunner::ClickTitle(const QString &name, int column, const QString &click)
 {
     const Result<QWidget *> control = Control(name, true);
@@ -328,61 +409,14 @@ Result<void> TScriptRunner::ClickTitle(const QString &name, int column, const QS
     if (table->isColumnHidden(column))
         return Failure(QStringLiteral("column %1 is hidden").arg(column));
     // The title where the clerk sees it: scrolled into sight first.
-    QHeaderView *header = table->horizontalHeader();
-    const int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
-    if (table->model()->rowCount() > 0)
+    if (table->model()->rowCount() > 0) {
+        const int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
         table->scrollTo(table->model()->index(row, column));
+    }
+    QHeaderView *header = table->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
     return Success();
-}
-
-Result<void> TScriptRunner::PrintFooter(const QString &name, int column)
-{
-    const Result<QWidget *> control = Control(name, false);
-    if (!control)
-        return Failure(control.Error());
-    // A data grid answers FooterText; a column grid's footer is its last row (showcell).
-    QString text;
-    if (!QMetaObject::invokeMethod(*control, "FooterText", Qt::DirectConnection, Q_RETURN_ARG(QString, text),
-                                   Q_ARG(int, column)))
-        return Failure(QStringLiteral("\"%1\" has no footer row to read this way").arg(name));
-    m_out << name << " footer[" << column << "]: " << text << Qt::endl;
-    return Success();
-}
-
-Result<void> TScriptRunner::TriggerMenu(const QString &name, const QString &entry)
-{
-    const Result<QWidget *> control = Control(name, true);
-    if (!control)
-        return Failure(control.Error());
-    // The control's popup entries are its actions; a submenu's entries count as well, reachable
-    // only while the submenu is.
-    QList<QPair<QAction *, bool>> actions;
-    for (QAction *action : (*control)->actions())
-        actions.append({action, true});
-    QStringList captions;
-    for (qsizetype i = 0; i < actions.size(); ++i) {
-        QAction *action = actions.at(i).first;
-        const bool reachable = actions.at(i).second && action->isEnabled();
-        QString caption = action->text();
-        caption.remove(QLatin1Char('&'));
-        captions << caption;
-        if (caption == entry || action->objectName() == entry) {
-            if (!reachable) {
-                m_out << "menu " << name << " " << entry << ": not enabled, nothing happens" << Qt::endl;
-                return Success();
-            }
-            if (action->menu())
-                return Failure(QStringLiteral("\"%1\" opens a submenu; name one of its entries").arg(entry));
-            action->trigger();
-            return Success();
-        }
-        if (action->menu())
-            for (QAction *child : action->menu()->actions())
-                actions.append({child, reachable});
-    }
-    return Failure(QStringLiteral("no popup entry \"%1\" on %2 (entries: %3)").arg(entry, name, captions.join(", ")));
 }
 
 Result<void> TScriptRunner::Shot(const QString &file)

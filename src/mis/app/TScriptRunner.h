@@ -58,9 +58,10 @@ private:
     Result<void> Click(const QString &name);
     Result<void> Choose(const QString &name, const QString &text);
     Result<void> PrintRows(const QString &name);
+    Result<void> PrintFooter(const QString &name);
+    Result<void> SetDate(const QString &name, const QString &text);
+    Result<void> Popup(const QString &name, const QString &item);
     Result<void> ClickTitle(const QString &name, int column, const QString &click);
-    Result<void> PrintFooter(const QString &name, int column);
-    Result<void> TriggerMenu(const QString &name, const QString &entry);
     Result<void> Shot(const QString &file);
 
     TFrmHalvernMain &m_host;

@@ -19,10 +19,13 @@
 #include <QDialog>
 #include <QFrame>
 #include <QImage>
+#include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -33,6 +36,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A table with a footer row that it reads out through FooterText, as the plug-in's data grid.
+class TFooterTable : public QTableWidget {
+    Q_OBJECT
+public:
+    using QTableWidget::QTableWidget;
+    Q_INVOKABLE QString FooterText(int column) const { return column == 0 ? QStringLiteral("合计:2条") : QStringLiteral("f%1").arg(column); }
+};
 
 // What a form of the plug-in does toward its host, reduced to controls a script can drive.
 class TFakeForm : public QWidget {
@@ -89,6 +100,29 @@ public:
         Items->RecalcFooter();
         // The third column is reached only on the first row.
         Items->SetOnSelectCell([](int col, int row, bool &canSelect) { canSelect = col != 1 || row == 1; });
+        Data = Add<TFooterTable>("dgdView");
+        Data->setColumnCount(3);
+        Data->setRowCount(2);
+        Data->setHorizontalHeaderLabels({"单据号", "备注", "金额"});
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col)
+                Data->setItem(row, col, new QTableWidgetItem(QStringLiteral("%1-%2").arg(row).arg(col)));
+        Data->setColumnHidden(1, true);
+        connect(Data, &QTableWidget::cellDoubleClicked, this,
+                [this](int row, int col) { Answer->setText(QStringLiteral("opened %1,%2").arg(col).arg(row)); });
+        Date = Add<QDateEdit>("edtrzrq_b");
+        connect(Date, &QDateEdit::dateChanged, this, [this](QDate d) { Answer->setText(d.toString("yyyyMMdd")); });
+        auto *print = Add<QToolButton>("btnPrint");
+        auto *menu = new QMenu(print);
+        menu->addAction("标准打印", this, [this] { Answer->setText("printed all"); })->setObjectName("MAll");
+        menu->addAction("只打合计", this, [this] { Answer->setText("printed sums"); })->setObjectName("Msum");
+        print->setMenu(menu);
+        Button("btnExport", "导出", [this] {
+            QFileDialog ask(this, "导出");
+            ask.setOption(QFileDialog::DontUseNativeDialog);
+            ask.setAcceptMode(QFileDialog::AcceptSave);
+            Answer->setText(Win::RunModal(ask) == QDialog::Accepted ? "export " + ask.selectedFiles().value(0) : "no export");
+        });
         // A data grid over a dataset: titles mark, the footer sums.
         Lines.AddField("f_code", TFieldType::String, 4).DisplayLabel = "编码";
         Lines.AddField("f_amount", TFieldType::Float).DisplayFormat = "0.00";
@@ -97,38 +131,38 @@ public:
             Lines.AppendRecord(values, 2);
         }
         Lines.EndLoad();
-        Data = Add<TDBGridEh>("dgdView");
-        Data->SetDataSet(&Lines);
-        Data->AddFieldColumns();
-        Data->SetMultiSortMarking(true);
-        Data->SetFooterRowCount(1);
-        Data->SetSumListActive(true);
-        Data->Columns(1).SetFooterValueType(fvtSum);
+        DataGrid = Add<TDBGridEh>("dgdLines");
+        DataGrid->SetDataSet(&Lines);
+        DataGrid->AddFieldColumns();
+        DataGrid->SetMultiSortMarking(true);
+        DataGrid->SetFooterRowCount(1);
+        DataGrid->SetSumListActive(true);
+        DataGrid->Columns(1).SetFooterValueType(fvtSum);
         for (int col = 0; col < 2; ++col)
-            Data->Columns(col).SetTitleButton(true);
-        Data->SetOnSortMarkingChanged([this] {
+            DataGrid->Columns(col).SetTitleButton(true);
+        DataGrid->SetOnSortMarkingChanged([this] {
             QStringList marks;
-            for (TColumnEh *column : Data->SortMarkedColumns())
+            for (TColumnEh *column : DataGrid->SortMarkedColumns())
                 marks << column->FieldName() + (column->SortMarker() == smUpEh ? "+" : "-");
             Answer->setText("markers " + marks.join(' '));
         });
         // A list with a popup menu; its entries are the list's actions.
         auto *list = Add<QListWidget>("lstMenu");
-        auto *menu = new QMenu(list);
-        QAction *first = menu->addAction("第一项(&F)");
+        auto *listMenu = new QMenu(list);
+        QAction *first = listMenu->addAction("第一项(&F)");
         connect(first, &QAction::triggered, this, [this] { Answer->setText("first"); });
-        QMenu *sub = menu->addMenu("子菜单");
+        QMenu *sub = listMenu->addMenu("子菜单");
         connect(sub->addAction("子项"), &QAction::triggered, this, [this] { Answer->setText("sub"); });
-        menu->addAction("关闭的")->setEnabled(false);
-        QMenu *closed = menu->addMenu("关闭的子菜单");
+        listMenu->addAction("关闭的")->setEnabled(false);
+        QMenu *closed = listMenu->addMenu("关闭的子菜单");
         closed->addAction("里面");
         closed->menuAction()->setEnabled(false);
-        list->addActions(menu->actions());
+        list->addActions(listMenu->actions());
         Kind = Add<QComboBox>("cbxKind");
         Kind->addItems({"现金", "支票", "银行卡"});
         connect(Kind, &QComboBox::activated, this, [this] { Answer->setText("chose " + Kind->currentText()); });
-        auto *print = new QShortcut(QKeySequence("Ctrl+P"), this);
-        connect(print, &QShortcut::activated, this, [this] { Answer->setText("printed"); });
+        auto *printKey = new QShortcut(QKeySequence("Ctrl+P"), this);
+        connect(printKey, &QShortcut::activated, this, [this] { Answer->setText("printed"); });
         Win::SetMessageHandler(this, [this](unsigned message, qintptr wParam, qintptr lParam) {
             if (message == ZM_RESIZE)
                 Size->setText(QStringLiteral("%1x%2").arg(wParam).arg(lParam));
@@ -143,8 +177,10 @@ public:
     QLineEdit *Code, *Next;
     QTableWidget *Grid;
     TAdvColumnGrid *Items;
+    TFooterTable *Data;
+    QDateEdit *Date;
     TDataSet Lines;
-    TDBGridEh *Data;
+    TDBGridEh *DataGrid;
     QComboBox *Kind;
 
 protected:
@@ -346,6 +382,42 @@ TEST_F(TScriptRunnerTest, GridCellsListsAndCombos)
     EXPECT_EQ(Form()->Grid->item(0, 1)->checkState(), Qt::Checked);
 }
 
+TEST_F(TScriptRunnerTest, DataGridDatePickerPopupMenuAndFileDialog)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("out.xlsx");
+    const TRun run = Run("open input\n"
+                         "rows dgdView\n"
+                         "footer dgdView\n"
+                         "dblclick dgdView 2 1\n"
+                         "show lblAnswer\n"
+                         "date edtrzrq_b 2004-01-05\n"
+                         "show lblAnswer\n"
+                         "popup btnPrint 只打合计\n"
+                         "show lblAnswer\n"
+                         "popup btnPrint MAll\n"
+                         "show lblAnswer\n"
+                         "answer " + file + "\n"
+                         "click btnExport\n"
+                         "show lblAnswer\n");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains("rows dgdView: 2\n"
+                                 "  [header] 单据号\t金额\n"
+                                 "  0-0\t0-2\n"
+                                 "  1-0\t1-2\n"
+                                 "footer dgdView: 合计:2条\tf2\n"
+                                 "lblAnswer: opened 2,1\n"
+                                 "lblAnswer: 20040105\n"
+                                 "lblAnswer: printed sums\n"
+                                 "lblAnswer: printed all\n"
+                                 "lblAnswer: export " + file + "\n"))
+        << run.Out.toStdString();
+
+    const TRun wrong = Run("open input\npopup btnPrint 打印预览\n");
+    EXPECT_EQ(wrong.ExitCode, 1);
+    EXPECT_TRUE(wrong.Err.contains("no item \"打印预览\" in the popup menu of btnPrint (items: 标准打印, 只打合计)")) << wrong.Err.toStdString();
+}
+
 TEST_F(TScriptRunnerTest, ColumnGridIsAddressedByItsOwnCells)
 {
     const TRun run = Run("open input\n"
@@ -374,36 +446,36 @@ TEST_F(TScriptRunnerTest, ColumnGridIsAddressedByItsOwnCells)
 TEST_F(TScriptRunnerTest, DataGridTitlesFooterAndPopupEntries)
 {
     const TRun run = Run("open input\n"
-                         "title dgdView 1 click\n"
-                         "title dgdView 0 Ctrl+click\n"
+                         "title dgdLines 1 click\n"
+                         "title dgdLines 0 Ctrl+click\n"
                          "show lblAnswer\n"
-                         "footer dgdView 1\n"
-                         "cell dgdView 1 1\n"
-                         "showcell dgdView 1 1\n"
-                         "rows dgdView\n"
-                         "menu lstMenu 第一项(F)\n"
+                         "footer dgdLines\n"
+                         "cell dgdLines 1 1\n"
+                         "showcell dgdLines 1 1\n"
+                         "rows dgdLines\n"
+                         "popup lstMenu 第一项(F)\n"
                          "show lblAnswer\n"
-                         "menu lstMenu 子项\n"
+                         "popup lstMenu 子项\n"
                          "show lblAnswer\n"
-                         "menu lstMenu 关闭的\n"
-                         "menu lstMenu 里面\n");
+                         "popup lstMenu 关闭的\n"
+                         "popup lstMenu 里面\n");
     EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.contains("lblAnswer: markers f_amount+ f_code+\n"
-                                 "dgdView footer[1]: 30.00\n"
-                                 "dgdView[1,1]: 17.50\n"
-                                 "rows dgdView: 2\n"
+                                 "footer dgdLines: \t30.00\n"
+                                 "dgdLines[1,1]: 17.50\n"
+                                 "rows dgdLines: 2\n"
                                  "  [header] 编码\tf_amount\n"
                                  "  0002\t12.50\n"
                                  "  0001\t17.50\n"
                                  "lblAnswer: first\n"
                                  "lblAnswer: sub\n"
-                                 "menu lstMenu 关闭的: not enabled, nothing happens\n"
-                                 "menu lstMenu 里面: not enabled, nothing happens\n"))
+                                 "popup lstMenu 关闭的: not enabled, nothing happens\n"
+                                 "popup lstMenu 里面: not enabled, nothing happens\n"))
         << run.Out.toStdString();
     EXPECT_EQ(Form()->Lines.RecNo(), 2) << "the grid's cursor is the dataset's";
 
-    const TRun wrong = Run("open input\nmenu lstMenu 没有\n");
-    EXPECT_TRUE(wrong.Err.contains("no popup entry \"没有\" on lstMenu (entries: 第一项(F), 子菜单, 关闭的, 关闭的子菜单, 子项, 里面)"))
+    const TRun wrong = Run("open input\npopup lstMenu 没有\n");
+    EXPECT_TRUE(wrong.Err.contains("no item \"没有\" in the popup menu of lstMenu (items: 第一项(F), 子菜单, 关闭的, 关闭的子菜单, 子项, 里面)"))
         << wrong.Err.toStdString();
 }
 
@@ -510,3 +582,5 @@ TEST(TFrmHalvernMain, EntryWithoutFormIsAFailure)
 }
 
 } // namespace
+
+#include "TScriptRunnerTest.moc"
