@@ -7,6 +7,9 @@
 #include "platform/data/TDataSet.h"
 #include "platform/win/MessageBox.h"
 
+#include <QPointer>
+#include <QScopeGuard>
+
 namespace {
 
 const QString CustomIndex = QStringLiteral("customindex");
@@ -119,11 +122,26 @@ void TAdvDBGridEh::ShowCountFooter()
     }
 }
 
+bool TAdvDBGridEh::Confirmed(std::unique_ptr<TFrmQuerySet> &builder)
+{
+    const QPointer<TAdvDBGridEh> self(this);
+    const int result = builder->ShowModal();
+    if (!self) {
+        // The grid went while the builder was up, and took the builder along.
+        (void)builder.release();
+        return false;
+    }
+    return result == TDialogForm::mrOk;
+}
+
 void TAdvDBGridEh::ChooseColumns()
 {
-    TFrmChooseDBFields chooser(this);
-    chooser.SetGrid(this);
-    chooser.ShowModal();
+    // On the heap and owned by the grid: a form that closes meanwhile ends it, and a grid that
+    // goes takes it along.
+    const QPointer<TFrmChooseDBFields> chooser = new TFrmChooseDBFields(this);
+    const auto gone = qScopeGuard([&chooser] { delete chooser.data(); });
+    chooser->SetGrid(this);
+    chooser->ShowModal();
 }
 
 bool TAdvDBGridEh::EditQueryCondition(QString &condition, const QString &caption, const QString &tableAliases,
@@ -131,9 +149,9 @@ bool TAdvDBGridEh::EditQueryCondition(QString &condition, const QString &caption
 {
     condition.clear();
     std::unique_ptr<TFrmQuerySet> builder =
-        TFrmQuerySet::CreateQuery(caption, tableAliases, helpText, &m_queryRows, substitutions);
+        TFrmQuerySet::CreateQuery(caption, tableAliases, helpText, &m_queryRows, substitutions, this);
     builder->SetDataSet(DataSet());
-    if (builder->ShowModal() != TDialogForm::mrOk)
+    if (!Confirmed(builder))
         return false;
     m_queryRows = builder->Rows();
     condition = builder->ConditionText().trimmed();
@@ -142,9 +160,10 @@ bool TAdvDBGridEh::EditQueryCondition(QString &condition, const QString &caption
 
 bool TAdvDBGridEh::ApplyFilter(const QString &caption, const QString &, bool visibleFieldsOnly)
 {
-    std::unique_ptr<TFrmQuerySet> builder = TFrmQuerySet::CreateFilter(caption, visibleFieldsOnly, &m_filterRows);
+    std::unique_ptr<TFrmQuerySet> builder =
+        TFrmQuerySet::CreateFilter(caption, visibleFieldsOnly, &m_filterRows, this);
     builder->SetDataSet(DataSet());
-    if (builder->ShowModal() != TDialogForm::mrOk)
+    if (!Confirmed(builder))
         return false;
     TDataSet *dataSet = DataSet();
     if (!dataSet)

@@ -3,6 +3,10 @@
 #include "TConditionRow.h"
 #include "platform/widgets/TDBGridEh.h"
 
+#include <memory>
+
+class TFrmQuerySet;
+
 // The result grid of the bill detail query: the platform's data grid, plus
 // - sorting of the dataset when the clerk clicks titles (AutoSorted): a client dataset by the
 //   index "customindex", a dataset over a recordset by its sort text; never an empty dataset;
@@ -55,6 +59,10 @@ protected:
     void SortMarkingChanged() override;
 
 private:
+    // Runs the builder; false when it was not confirmed or the grid went meanwhile (and the
+    // caller must not touch the grid then).
+    bool Confirmed(std::unique_ptr<TFrmQuerySet> &builder);
+
     bool m_autoSorted = false;
     bool m_showSumCount = false;
     TConditionRows m_queryRows;

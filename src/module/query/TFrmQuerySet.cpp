@@ -43,8 +43,8 @@ TFlatButton *Button(QWidget *parent, const char *name, const QString &caption, Q
 
 } // namespace
 
-TFrmQuerySet::TFrmQuerySet(bool filterMode)
-    : TDialogForm(nullptr), gbxGoodsInfo(new QGroupBox(QStringLiteral("查询过滤条件设置："), this)),
+TFrmQuerySet::TFrmQuerySet(bool filterMode, QWidget *owner)
+    : TDialogForm(owner), gbxGoodsInfo(new QGroupBox(QStringLiteral("查询过滤条件设置："), this)),
       cbxField(new TFlatComboBox(gbxGoodsInfo)), cbxFactor(new TFlatComboBox(gbxGoodsInfo)),
       editValue(new TFlatEdit(gbxGoodsInfo)), memSQL(new TFlatMemo(this)), lvwLogic(new TListView(this)),
       pmnuSetField(new QMenu(this)), m_filterMode(filterMode)
@@ -157,9 +157,9 @@ TFrmQuerySet::TFrmQuerySet(bool filterMode)
 
 std::unique_ptr<TFrmQuerySet> TFrmQuerySet::CreateQuery(const QString &caption, const QString &tableAliases,
                                                         const QString &helpText, const TConditionRows *rows,
-                                                        const QString &substitutions)
+                                                        const QString &substitutions, QWidget *owner)
 {
-    std::unique_ptr<TFrmQuerySet> form(new TFrmQuerySet(false));
+    std::unique_ptr<TFrmQuerySet> form(new TFrmQuerySet(false, owner));
     if (!caption.trimmed().isEmpty())
         form->gbxGoodsInfo->setTitle(caption);
     form->m_tableAliases = tableAliases;
@@ -174,9 +174,9 @@ std::unique_ptr<TFrmQuerySet> TFrmQuerySet::CreateQuery(const QString &caption, 
 }
 
 std::unique_ptr<TFrmQuerySet> TFrmQuerySet::CreateFilter(const QString &caption, bool visibleFieldsOnly,
-                                                         const TConditionRows *rows)
+                                                         const TConditionRows *rows, QWidget *owner)
 {
-    std::unique_ptr<TFrmQuerySet> form(new TFrmQuerySet(true));
+    std::unique_ptr<TFrmQuerySet> form(new TFrmQuerySet(true, owner));
     if (!caption.trimmed().isEmpty())
         form->gbxGoodsInfo->setTitle(caption);
     form->m_helpText = HelpHeading + CrLf + TConditionBuilder::ListHelp();

@@ -29,15 +29,16 @@ class TListView;
 //
 // The caller creates it with CreateQuery or CreateFilter, sets the dataset, runs ShowModal and,
 // when the result is OK (1), reads Rows() and ConditionText(). Cancel (2) comes from 退  出,
-// Esc and the close box.
+// Esc and the close box. An owner, when given, takes the dialog along when it goes (a closing
+// form ends its open dialogs first, so the caller gets Cancel).
 class TFrmQuerySet : public TDialogForm {
     Q_OBJECT
 public:
     static std::unique_ptr<TFrmQuerySet> CreateQuery(const QString &caption, const QString &tableAliases,
                                                      const QString &helpText, const TConditionRows *rows,
-                                                     const QString &substitutions);
+                                                     const QString &substitutions, QWidget *owner = nullptr);
     static std::unique_ptr<TFrmQuerySet> CreateFilter(const QString &caption, bool visibleFieldsOnly,
-                                                      const TConditionRows *rows);
+                                                      const TConditionRows *rows, QWidget *owner = nullptr);
 
     void SetDataSet(const TDataSet *dataSet);
     TConditionRows Rows() const;
@@ -53,7 +54,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit TFrmQuerySet(bool filterMode);
+    TFrmQuerySet(bool filterMode, QWidget *owner);
     void FormShow();
     void SetRows(const TConditionRows *rows);
     void btnAddLogicClick();

@@ -1,6 +1,7 @@
 #include "QueryFields.h"
 
 #include "module/common/Global.h"
+#include "module/entry/TFrmBase.h"
 #include "module/query/TAdvDBGridEh.h"
 #include "platform/widgets/FontSubstitutes.h"
 #include "platform/widgets/TFlatButton.h"
@@ -319,4 +320,35 @@ TEST_F(TAdvDBGridEhTest, QueryConditionsKeepTheirRowsAndReadAsText)
     ASSERT_TRUE(Grid->ApplyFilter(QString(), QString(), true));
     EXPECT_EQ(Grid->ConditionText(QString()), QStringLiteral("查询条件:\r\n    部门编码:等于01\r\n过滤条件:\r\n"
                                                              "    部门编码:等于01或者\r\n    含税金额:大于100"));
+}
+
+TEST_F(TAdvDBGridEhTest, AFormClosingWhileADialogIsUpEndsItAsCancel)
+{
+    TFrmBase form(nullptr);
+    auto *grid = new TAdvDBGridEh(&form);
+    grid->SetDataSet(&Data);
+    grid->AddFieldColumns();
+    Clerk::ShowActive(&form);
+    QString condition;
+    Recorder.OnModal([&](QDialog &d) {
+        Add(d, "部门编码", "等于", "01");
+        form.close();
+    });
+    EXPECT_FALSE(grid->EditQueryCondition(condition, QString(), QStringLiteral("zb,cb"), QString(), QString()));
+    EXPECT_TRUE(grid->QueryRows().isEmpty());
+
+    Recorder.OnModal([&](QDialog &d) {
+        Add(d, "部门编码", "等于", "01");
+        form.close();
+    });
+    EXPECT_FALSE(grid->ApplyFilter(QString(), QString(), false));
+    EXPECT_FALSE(Data.Filtered());
+
+    Recorder.OnModal([&](QDialog &d) {
+        Clerk::Click(Named<TFlatButton>(&d, "btnno"));
+        form.close();
+    });
+    grid->ChooseColumns();
+    EXPECT_TRUE(grid->Columns(0).Visible());
+    EXPECT_TRUE(grid->findChildren<QDialog *>().isEmpty()) << "the dialogs went with their runs";
 }
