@@ -8,7 +8,8 @@ struct TVerb {
     QString Name;
     QString Arguments; // the words after the verb; "…" marks the rest of the line
     int Count;
-    int FirstNumber; // index of the first of the trailing numeric arguments, -1 for none
+    int FirstNumber; // index of the first numeric argument, -1 for none
+    int Numbers = 2; // how many numeric arguments follow from there
 };
 
 const QList<TVerb> &Verbs()
@@ -30,6 +31,7 @@ const QList<TVerb> &Verbs()
         {"footer", "GRID…", 1, -1},
         {"date", "NAME yyyy-mm-dd|+N|-N", 2, -1},
         {"popup", "NAME ITEM…", 2, -1},
+        {"title", "GRID COL click|Ctrl+click", 3, 1, 1},
         {"rows", "NAME…", 1, -1},
         {"focused", "", 0, -1},
         {"messages", "", 0, -1},
@@ -76,7 +78,7 @@ Result<TScriptCommand> TScriptCommand::Parse(const QString &text, int line)
         const QString usage = QStringLiteral("line %1: usage: %2 %3").arg(line).arg(verb, known.Arguments).trimmed();
         if (args.size() != known.Count)
             return Failure(usage);
-        for (int i = known.FirstNumber; i >= 0 && i < args.size(); ++i) {
+        for (int i = known.FirstNumber; i >= 0 && i < args.size() && i < known.FirstNumber + known.Numbers; ++i) {
             bool number = false;
             if (args[i].toInt(&number) < 0 || !number)
                 return Failure(usage + QStringLiteral(" (COL and ROW are numbers from 0)"));

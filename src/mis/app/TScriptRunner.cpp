@@ -13,6 +13,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QTableView>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPixmap>
@@ -246,6 +248,8 @@ Result<void> TScriptRunner::Run(const TScriptCommand &command)
         return SetDate(args[0], args[1]);
     if (verb == QLatin1String("popup"))
         return Popup(args[0], args[1]);
+    if (verb == QLatin1String("title"))
+        return ClickTitle(args[0], command.IntArg(1), args[2]);
     if (verb == QLatin1String("sql")) {
         const Result<QString> rows = m_sql(args[0]);
         if (!rows)
@@ -385,30 +389,71 @@ Result<void> TScriptRunner::Popup(const QString &name, const QString &item)
     const Result<QWidget *> control = Control(name, true);
     if (!control)
         return Failure(control.Error());
+    // A button's drop-down menu, else the control's own popup entries (its actions, as a list
+    // with a context menu adds them), else a menu the control holds.
     QMenu *menu = nullptr;
     if (auto *button = qobject_cast<QToolButton *>(*control))
         menu = button->menu();
     else if (auto *push = qobject_cast<QPushButton *>(*control))
         menu = push->menu();
-    if (!menu)
+    if (!menu && (*control)->actions().isEmpty())
         menu = (*control)->findChild<QMenu *>();
-    if (!menu)
+    if (!menu && (*control)->actions().isEmpty())
         return Failure(QStringLiteral("\"%1\" has no popup menu").arg(name));
+    // Items of a submenu count too, reachable only while the submenu is.
+    QList<QPair<QAction *, bool>> actions;
+    for (QAction *action : menu ? menu->actions() : (*control)->actions())
+        actions.append({action, true});
     QStringList captions;
-    for (QAction *action : menu->actions()) {
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QAction *action = actions.at(i).first;
+        const bool reachable = actions.at(i).second && action->isEnabled();
         const QString caption = QString(action->text()).remove(QLatin1Char('&'));
         if (action->objectName() == item || caption == item || action->text() == item) {
-            if (!action->isEnabled()) {
+            if (!reachable) {
                 m_out << "popup " << name << " " << item << ": not enabled, nothing happens" << Qt::endl;
                 return Success();
             }
+            if (action->menu())
+                return Failure(QStringLiteral("\"%1\" opens a submenu; name one of its items").arg(item));
             action->trigger();
             return Success();
         }
         if (!action->isSeparator())
             captions << caption;
+        if (action->menu())
+            for (QAction *child : action->menu()->actions())
+                actions.append({child, reachable});
     }
     return Failure(QStringLiteral("no item \"%1\" in the popup menu of %2 (items: %3)").arg(item, name, captions.join(", ")));
+}
+
+Result<void> TScriptRunner::ClickTitle(const QString &name, int column, const QString &click)
+{
+    const Result<QWidget *> control = Control(name, true);
+    if (!control)
+        return Failure(control.Error());
+    auto *table = qobject_cast<QTableView *>(*control);
+    if (!table || !table->model())
+        return Failure(QStringLiteral("\"%1\" is not a grid with titles").arg(name));
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if (click.compare(QLatin1String("Ctrl+click"), Qt::CaseInsensitive) == 0)
+        modifiers = Qt::ControlModifier;
+    else if (click.compare(QLatin1String("click"), Qt::CaseInsensitive) != 0)
+        return Failure(QStringLiteral("a title takes click or Ctrl+click, not %1").arg(click));
+    if (column >= table->model()->columnCount())
+        return Failure(QStringLiteral("column %1 is outside the grid of %2 columns").arg(column).arg(table->model()->columnCount()));
+    if (table->isColumnHidden(column))
+        return Failure(QStringLiteral("column %1 is hidden").arg(column));
+    // The title where the clerk sees it: scrolled into sight first.
+    if (table->model()->rowCount() > 0) {
+        const int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
+        table->scrollTo(table->model()->index(row, column));
+    }
+    QHeaderView *header = table->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
+    return Success();
 }
 
 Result<void> TScriptRunner::Shot(const QString &file)

@@ -61,6 +61,7 @@ private:
     Result<void> PrintFooter(const QString &name);
     Result<void> SetDate(const QString &name, const QString &text);
     Result<void> Popup(const QString &name, const QString &item);
+    Result<void> ClickTitle(const QString &name, int column, const QString &click);
     Result<void> Shot(const QString &file);
 
     TFrmHalvernMain &m_host;

@@ -2,7 +2,9 @@
 #include "mis/app/TFrmHalvernMain.h"
 #include "mis/app/TScriptRunner.h"
 
+#include "platform/data/TDataSet.h"
 #include "platform/widgets/TAdvColumnGrid.h"
+#include "platform/widgets/TDBGridEh.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModalRunner.h"
 #include "platform/win/WindowHandles.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
@@ -120,6 +123,41 @@ public:
             ask.setAcceptMode(QFileDialog::AcceptSave);
             Answer->setText(Win::RunModal(ask) == QDialog::Accepted ? "export " + ask.selectedFiles().value(0) : "no export");
         });
+        // A data grid over a dataset: titles mark, the footer sums.
+        Lines.AddField("f_code", TFieldType::String, 4).DisplayLabel = "编码";
+        Lines.AddField("f_amount", TFieldType::Float).DisplayFormat = "0.00";
+        for (const auto &[code, amount] : {std::pair{"0002", 12.5}, std::pair{"0001", 17.5}}) {
+            const QVariant values[] = {QString::fromLatin1(code), amount};
+            Lines.AppendRecord(values, 2);
+        }
+        Lines.EndLoad();
+        DataGrid = Add<TDBGridEh>("dgdLines");
+        DataGrid->SetDataSet(&Lines);
+        DataGrid->AddFieldColumns();
+        DataGrid->SetMultiSortMarking(true);
+        DataGrid->SetFooterRowCount(1);
+        DataGrid->SetSumListActive(true);
+        DataGrid->Columns(1).SetFooterValueType(fvtSum);
+        for (int col = 0; col < 2; ++col)
+            DataGrid->Columns(col).SetTitleButton(true);
+        DataGrid->SetOnSortMarkingChanged([this] {
+            QStringList marks;
+            for (TColumnEh *column : DataGrid->SortMarkedColumns())
+                marks << column->FieldName() + (column->SortMarker() == smUpEh ? "+" : "-");
+            Answer->setText("markers " + marks.join(' '));
+        });
+        // A list with a popup menu; its entries are the list's actions.
+        auto *list = Add<QListWidget>("lstMenu");
+        auto *listMenu = new QMenu(list);
+        QAction *first = listMenu->addAction("第一项(&F)");
+        connect(first, &QAction::triggered, this, [this] { Answer->setText("first"); });
+        QMenu *sub = listMenu->addMenu("子菜单");
+        connect(sub->addAction("子项"), &QAction::triggered, this, [this] { Answer->setText("sub"); });
+        listMenu->addAction("关闭的")->setEnabled(false);
+        QMenu *closed = listMenu->addMenu("关闭的子菜单");
+        closed->addAction("里面");
+        closed->menuAction()->setEnabled(false);
+        list->addActions(listMenu->actions());
         Kind = Add<QComboBox>("cbxKind");
         Kind->addItems({"现金", "支票", "银行卡"});
         connect(Kind, &QComboBox::activated, this, [this] { Answer->setText("chose " + Kind->currentText()); });
@@ -141,6 +179,8 @@ public:
     TAdvColumnGrid *Items;
     TFooterTable *Data;
     QDateEdit *Date;
+    TDataSet Lines;
+    TDBGridEh *DataGrid;
     QComboBox *Kind;
 
 protected:
@@ -404,6 +444,42 @@ TEST_F(TScriptRunnerTest, ColumnGridIsAddressedByItsOwnCells)
                                  "sgdItems: 0002\n"))
         << run.Out.toStdString();
     EXPECT_TRUE(Form()->Items->IsChecked(2, 2));
+}
+
+TEST_F(TScriptRunnerTest, DataGridTitlesFooterAndPopupEntries)
+{
+    const TRun run = Run("open input\n"
+                         "title dgdLines 1 click\n"
+                         "title dgdLines 0 Ctrl+click\n"
+                         "show lblAnswer\n"
+                         "footer dgdLines\n"
+                         "cell dgdLines 1 1\n"
+                         "showcell dgdLines 1 1\n"
+                         "rows dgdLines\n"
+                         "popup lstMenu 第一项(F)\n"
+                         "show lblAnswer\n"
+                         "popup lstMenu 子项\n"
+                         "show lblAnswer\n"
+                         "popup lstMenu 关闭的\n"
+                         "popup lstMenu 里面\n");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains("lblAnswer: markers f_amount+ f_code+\n"
+                                 "footer dgdLines: \t30.00\n"
+                                 "dgdLines[1,1]: 17.50\n"
+                                 "rows dgdLines: 2\n"
+                                 "  [header] 编码\tf_amount\n"
+                                 "  0002\t12.50\n"
+                                 "  0001\t17.50\n"
+                                 "lblAnswer: first\n"
+                                 "lblAnswer: sub\n"
+                                 "popup lstMenu 关闭的: not enabled, nothing happens\n"
+                                 "popup lstMenu 里面: not enabled, nothing happens\n"))
+        << run.Out.toStdString();
+    EXPECT_EQ(Form()->Lines.RecNo(), 2) << "the grid's cursor is the dataset's";
+
+    const TRun wrong = Run("open input\npopup lstMenu 没有\n");
+    EXPECT_TRUE(wrong.Err.contains("no item \"没有\" in the popup menu of lstMenu (items: 第一项(F), 子菜单, 关闭的, 关闭的子菜单, 子项, 里面)"))
+        << wrong.Err.toStdString();
 }
 
 TEST_F(TScriptRunnerTest, ColumnGridRefusalStopsTheRun)
