@@ -149,8 +149,8 @@ TEST_F(TFrmBaseTest, EveryEntryPointEmbedsItsFormInTheHostPanel)
         delete form;
     }
     EXPECT_TRUE(m_hostMessages.isEmpty()) << "a form freed by the host's panel does not close";
-    EXPECT_EQ(m_ui.TakeBoxTexts(), HostAnswersNothing + HostAnswersNothing + HostAnswersNothing)
-        << "both browsers and the entry form read their context from a host that answers nothing";
+    EXPECT_EQ(m_ui.TakeBoxTexts(), HostAnswersNothing + HostAnswersNothing + HostAnswersNothing + HostAnswersNothing)
+        << "both browsers, the entry form and the detail query read their context from a host that answers nothing";
 }
 
 TEST_F(TFrmBaseTest, AnEntryPointStoresTheHostContext)
@@ -220,6 +220,7 @@ TEST_F(TFrmBaseTest, TheModuleVariableForgetsAFreedForm)
     ASSERT_FALSE(FrmprepgatheringBillSearch.isNull());
     delete FrmprepgatheringBillSearch.data();
     EXPECT_TRUE(FrmprepgatheringBillSearch.isNull());
+    EXPECT_EQ(m_ui.TakeBoxTexts(), HostAnswersNothing);
 }
 
 TEST_F(TFrmBaseTest, ABrowserAndADeleteModeBrowserShareOnePanel)
