@@ -1,20 +1,30 @@
 #pragma once
 
+#include "TSqlDialect.h"
+
 #include <QString>
 #include <QStringList>
 
-// The shop database's tables: the master and parameter tables that exist once, and the tables
-// that exist once per accounting month (bill headers, payment lines, receivable-item lines and
-// the month copies of the sales orders). It only writes the DDL; TShopDatabase runs it.
+// The shop database's tables: the master and parameter tables that exist once, the bill-number
+// counter, and the tables that exist once per accounting month (bill headers, payment lines,
+// receivable-item lines and the month copies of the sales orders). It only writes the DDL, the
+// same tables for both stores; TShopDatabase runs it. On PostgreSQL text columns compare and sort
+// byte by byte (COLLATE "C") as SQLite's do, REAL is DOUBLE PRECISION, the no-case key of
+// tbSysMsg is a plain key, and tbbbmb carries a column rowid (bigserial) that keeps the stored
+// order as SQLite's rowid does.
 class TShopSchema {
 public:
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
+    // The last bill number allocated per month: f_ny (yyyymm), f_djh (a number).
+    static constexpr const char *NumberCounterTable = "tbdjhfp";
 
     // Suffixes of the month tables, spelled as the tables are created: tb<yyyymm>_<suffix>.
     static const QStringList &MonthSuffixes();
 
-    static QStringList BaseStatements();
-    static QStringList MonthStatements(const QString &month);
+    static QStringList BaseStatements(TSqlDialect dialect = TSqlDialect::Sqlite);
+    static QStringList MonthStatements(const QString &month, TSqlDialect dialect = TSqlDialect::Sqlite);
+    // The tables that exist once, the counter among them, in the order they are created.
+    static const QStringList &BaseTables();
 
     // Six digits yyyymm with a month 01..12.
     static bool IsMonth(const QString &text);
