@@ -3,6 +3,7 @@
 #include "mis/store/TShopDatabase.h"
 #include "platform/data/TRecordset.h"
 #include "platform/win/ZorvaHostContract.h"
+#include "support/TBothStoresTest.h"
 #include "support/TTestHost.h"
 #include "support/TestPrinters.h"
 
@@ -13,12 +14,8 @@
 
 namespace {
 
-TTestHost::TOptions BareSchema()
-{
-    TTestHost::TOptions options;
-    options.Demo = false;
-    return options;
-}
+// What every store does alike.
+class ShopDatabase : public TBothStoresTest {};
 
 } // namespace
 
@@ -53,9 +50,9 @@ TEST(TShopDatabase, AFileThatIsNoDatabaseIsRefusedWithAMessage)
     EXPECT_TRUE(db.Error().contains(QStringLiteral("not a database"))) << db.Error().toStdString();
 }
 
-TEST(TShopDatabase, ASelectCreatesTheMonthTablesItNamesButNotThePlaceholderMonth)
+TEST_P(ShopDatabase, ASelectCreatesTheMonthTablesItNamesButNotThePlaceholderMonth)
 {
-    TTestHost host(BareSchema());
+    TTestHost host(On({.Demo = false}));
     auto rows = host.Database().QueryReadOnly(
         QStringLiteral("select count(*) from tb200411_YSKMXZB zb, tb200411_yskmxcb cb, TB200411_Ysfxmmx x,"
                        " tb200411_spddzb z, tb200411_spddcb c"));
@@ -65,30 +62,38 @@ TEST(TShopDatabase, ASelectCreatesTheMonthTablesItNamesButNotThePlaceholderMonth
 
     auto placeholder = host.Database().QueryReadOnly(QStringLiteral("select * from tb000000_yskmxzb"));
     ASSERT_FALSE(placeholder);
-    EXPECT_TRUE(placeholder.Error().contains(QStringLiteral("no such table")));
+    const QString missing = GetParam() == TSqlDialect::Sqlite ? QStringLiteral("no such table")
+                                                               : QStringLiteral("relation \"tb000000_yskmxzb\" does not exist");
+    EXPECT_TRUE(placeholder.Error().contains(missing)) << placeholder.Error().toStdString();
 }
 
-TEST(TShopDatabase, QuerySqlRunsOnlyOneReadingStatement)
+TEST_P(ShopDatabase, QuerySqlRunsOnlyOneReadingStatement)
 {
-    TTestHost host;
+    TTestHost host(On());
     for (const char *sql : {"delete from tbzffs", "select 1; delete from tbzffs", "update tbzffs set f_zffsmc=''",
-                            "drop table tbzffs"}) {
+                            "drop table tbzffs", "with d as (delete from tbzffs returning *) select * from d",
+                            "select * from tbzffs for update", "create table tbx as select * from tbzffs"}) {
         const THostReply reply = CallHost(host.Disp(), DISPID_QuerySql, {QString::fromUtf8(sql), QVariant()});
         EXPECT_TRUE(reply.Dispatched);
         EXPECT_FALSE(reply.Ok) << sql;
         EXPECT_FALSE(reply.Messages().isEmpty()) << sql;
     }
     EXPECT_EQ(host.Select(QStringLiteral("select count(*) from tbzffs")), QStringList{QStringLiteral("6")});
+    EXPECT_FALSE(host.Database().TableNames()->contains(QStringLiteral("tbx"), Qt::CaseInsensitive));
+    // The connection is fit for the next call after each refusal.
+    EXPECT_TRUE(CallHost(host.Disp(), DISPID_QuerySql, {QStringLiteral("select * from tbzffs"), QVariant()}).Ok);
 }
 
-TEST(TShopDatabase, AStatementSQLiteCannotRunIsAFailedCallWithTheDatabaseMessage)
+TEST_P(ShopDatabase, AStatementTheStoreCannotRunIsAFailedCallWithTheDatabaseMessage)
 {
-    TTestHost host;
+    TTestHost host(On());
     const THostReply reply =
         CallHost(host.Disp(), DISPID_QuerySql, {QStringLiteral("select f_nosuch from tbcsda"), QVariant()});
     ASSERT_TRUE(reply.Dispatched);
     EXPECT_FALSE(reply.Ok);
-    EXPECT_EQ(reply.Messages(), QStringList{QStringLiteral("no such column: f_nosuch")});
+    const QString message = GetParam() == TSqlDialect::Sqlite ? QStringLiteral("no such column: f_nosuch")
+                                                               : QStringLiteral("column \"f_nosuch\" does not exist");
+    EXPECT_EQ(reply.Messages(), QStringList{message});
 
     const THostReply recordset =
         CallHost(host.Disp(), DISPID_QueryRecordset, {QStringLiteral("selec 1"), QVariant()});
@@ -117,9 +122,28 @@ TEST(TShopDatabase, PacketColumnsTakeTheDeclaredTypeElseTheFirstValueAndWidenWhe
     EXPECT_EQ(ds.Value(1, 4).toDouble(), 2.5);
 }
 
-TEST(TShopDatabase, QueryRecordsetHandsBackARecordsetOfTheRows)
+TEST_P(ShopDatabase, PacketColumnsTakeTheTypesOfTheStoresColumnsAndExpressions)
 {
-    TTestHost host;
+    TTestHost host(On());
+    const THostReply reply = CallHost(
+        host.Disp(), DISPID_QuerySql,
+        {QStringLiteral("select f_csbm, f_jb, count(*) c, sum(f_jb*1.5) s, max(f_zfje) z from tbcsda,"
+                        " (select f_zfje from tb200503_yskmxcb) p where f_csbm='2101001' group by f_csbm, f_jb"),
+         QVariant()});
+    ASSERT_TRUE(reply.Ok) << reply.Messages().join(QLatin1Char(';')).toStdString();
+    const TDataSet ds = Packet(reply.Args.at(1));
+    ASSERT_EQ(ds.FieldCount(), 5);
+    const QList<TFieldType> expected{TFieldType::String, TFieldType::Integer, TFieldType::Integer, TFieldType::Float,
+                                     TFieldType::Float};
+    for (int f = 0; f < 5; ++f)
+        EXPECT_EQ(int(ds.FieldDef(f).DataType), int(expected.at(f))) << ds.FieldDef(f).Name.toStdString();
+    EXPECT_EQ(ds.Value(0, 0).toString(), QStringLiteral("2101001"));
+    EXPECT_EQ(ds.Value(0, 1).toInt(), 3);
+}
+
+TEST_P(ShopDatabase, QueryRecordsetHandsBackARecordsetOfTheRows)
+{
+    TTestHost host(On());
     const THostReply reply = CallHost(host.Disp(), DISPID_QueryRecordset,
                                       {QStringLiteral("select f_zffsbm, f_zffsmc from tbzffs order by f_zffsbm"), QVariant()});
     ASSERT_TRUE(reply.Ok);
@@ -128,3 +152,5 @@ TEST(TShopDatabase, QueryRecordsetHandsBackARecordsetOfTheRows)
     EXPECT_EQ(recordset.Data().RecordCount(), 6);
     EXPECT_EQ(recordset.Data().Value(0, 1).toString(), QStringLiteral("现金"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ShopDatabase, TTestHost::BothStores(), TTestHost::StoreName);
