@@ -50,6 +50,11 @@ Result<QStringList> TPgShopDatabase::TableNames()
     return names;
 }
 
+Result<void> TPgShopDatabase::BeginSnapshot()
+{
+    return Execute(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+}
+
 Result<void> TPgShopDatabase::BeginWrite()
 {
     return Execute(QStringLiteral("BEGIN"));

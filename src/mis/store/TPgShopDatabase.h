@@ -18,6 +18,7 @@ public:
     Result<qint64> Change(const QString &sql, const QVariantList &params = {}) override;
     Result<QStringList> TableNames() override;
     Result<void> BeginWrite() override;
+    Result<void> BeginSnapshot() override;
     // Refuses to report a transaction that failed part-way as committed (the server would
     // answer COMMIT with a rollback).
     Result<void> Commit() override;

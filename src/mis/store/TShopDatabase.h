@@ -57,6 +57,9 @@ public:
     virtual Result<void> BeginWrite() = 0;
     virtual Result<void> Commit();
     Result<void> Rollback();
+    // A read transaction in which every read sees the database as it was at the first one, so
+    // that a copy of the whole shop is taken at one moment; ended with Rollback.
+    virtual Result<void> BeginSnapshot() = 0;
     virtual bool InTransaction() const = 0;
     // The clause that keeps the rows a SELECT inside a write transaction reads locked until it
     // ends: " FOR UPDATE" on PostgreSQL, nothing on SQLite, whose write transaction holds the

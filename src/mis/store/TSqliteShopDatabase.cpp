@@ -162,6 +162,11 @@ bool TSqliteShopDatabase::InTransaction() const
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
+Result<void> TSqliteShopDatabase::BeginSnapshot()
+{
+    return Execute(QStringLiteral("BEGIN"));
+}
+
 Result<void> TSqliteShopDatabase::BeginWrite()
 {
     return Execute(QStringLiteral("BEGIN IMMEDIATE"));

@@ -17,6 +17,7 @@ public:
     Result<qint64> Change(const QString &sql, const QVariantList &params = {}) override;
     Result<QStringList> TableNames() override;
     Result<void> BeginWrite() override;
+    Result<void> BeginSnapshot() override;
     bool InTransaction() const override;
     QString ForUpdate() const override { return {}; }
 
