@@ -8,6 +8,7 @@
 #include "support/TestPrinters.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -151,6 +152,33 @@ TEST_P(ShopDatabase, QueryRecordsetHandsBackARecordsetOfTheRows)
     ASSERT_FALSE(recordset.IsNull());
     EXPECT_EQ(recordset.Data().RecordCount(), 6);
     EXPECT_EQ(recordset.Data().Value(0, 1).toString(), QStringLiteral("现金"));
+}
+
+TEST_P(ShopDatabase, OpeningAShopGivesItsMonthsTheIndexesTheyLack)
+{
+    TTestHost host(On({.Demo = false}));
+    TShopDatabase &db = host.Database();
+    ASSERT_TRUE(db.EnsureMonthTables(QStringLiteral("200401")));
+    ASSERT_TRUE(db.EnsureMonthTables(QStringLiteral("200402")));
+    for (const char *name : {"tb200401_Yskmxzb_rq", "tb200401_Yskmxzb_bm", "tb200402_Ysfxmmx_cs"})
+        ASSERT_TRUE(db.Execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name))));
+    ASSERT_TRUE(db.Execute(QStringLiteral("DROP TABLE tb200402_spddcb")));
+
+    auto reopened = TShopDatabase::Open(host.DatabasePath());
+    ASSERT_TRUE(reopened) << reopened.Error().toStdString();
+    auto names = (*reopened)->IndexNames();
+    ASSERT_TRUE(names) << names.Error().toStdString();
+    QStringList found;
+    static const QRegularExpression secondary(QStringLiteral("^tb2004\\d\\d_\\w+_(bm|rq|cs)$"));
+    for (const QString &name : *names) {
+        if (secondary.match(name.toLower()).hasMatch())
+            found.append(name.toLower());
+    }
+    found.sort();
+    EXPECT_EQ(found, QStringList({"tb200401_ysfxmmx_cs", "tb200401_yskmxzb_bm", "tb200401_yskmxzb_rq", "tb200402_ysfxmmx_cs",
+                                  "tb200402_yskmxzb_bm", "tb200402_yskmxzb_rq"}));
+    auto lines = (*reopened)->Query(QStringLiteral("SELECT count(*) FROM tb200402_spddcb"));
+    EXPECT_TRUE(lines) << lines.Error().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ShopDatabase, TTestHost::BothStores(), TTestHost::StoreName);

@@ -96,3 +96,14 @@ Result<void> TPgShopDatabase::StoreSchemaVersion(int version)
     }
     return Execute(QStringLiteral("INSERT INTO tbsjkbb (f_bb) VALUES (?)"), {version});
 }
+
+Result<QStringList> TPgShopDatabase::IndexNames()
+{
+    auto indexes = Query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname=current_schema()"));
+    if (!indexes)
+        return Failure(indexes.Error());
+    QStringList names;
+    for (const auto &row : indexes->Rows)
+        names.append(row.at(0).toString());
+    return names;
+}

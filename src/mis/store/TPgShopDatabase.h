@@ -17,6 +17,7 @@ public:
     TSqlDialect Dialect() const override { return TSqlDialect::Postgres; }
     Result<qint64> Change(const QString &sql, const QVariantList &params = {}) override;
     Result<QStringList> TableNames() override;
+    Result<QStringList> IndexNames() override;
     Result<void> BeginWrite() override;
     Result<void> BeginSnapshot() override;
     // Refuses to report a transaction that failed part-way as committed (the server would

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 bool TShopDatabase::IsServerAddress(const QString &location)
 {
     static const QRegularExpression keyword(QStringLiteral("^\\s*[a-z_]+\\s*="));
@@ -28,13 +30,53 @@ Result<std::unique_ptr<TShopDatabase>> TShopDatabase::Open(const QString &locati
     return std::unique_ptr<TShopDatabase>(std::move(*db));
 }
 
+Result<void> TShopDatabase::CompleteMonthTables()
+{
+    const QStringList months = ExistingMonths();
+    if (months.isEmpty())
+        return Success();
+    auto tables = TableNames();
+    if (!tables)
+        return Failure(tables.Error());
+    auto indexes = IndexNames();
+    if (!indexes)
+        return Failure(indexes.Error());
+    QSet<QString> present;
+    for (const QString &name : *tables + *indexes)
+        present.insert(name.toLower());
+    QStringList incomplete;
+    for (const QString &month : months) {
+        const QStringList names = TShopSchema::MonthObjectNames(month);
+        if (!std::all_of(names.begin(), names.end(), [&](const QString &name) { return present.contains(name.toLower()); }))
+            incomplete.append(month);
+    }
+    if (!incomplete.isEmpty()) {
+        TShopTransaction transaction(*this);
+        if (auto started = transaction.Start(); !started)
+            return started;
+        if (auto locked = LockSchemaChanges(); !locked)
+            return locked;
+        for (const QString &month : incomplete) {
+            for (const QString &statement : TShopSchema::MonthStatements(month, Dialect())) {
+                if (auto done = Execute(statement); !done)
+                    return done;
+            }
+        }
+        if (auto committed = transaction.Commit(); !committed)
+            return committed;
+    }
+    for (const QString &month : months)
+        m_monthsPresent.insert(month);
+    return Success();
+}
+
 Result<void> TShopDatabase::CreateSchema()
 {
     auto version = StoredSchemaVersion();
     if (!version)
         return Failure(version.Error());
     if (*version >= TShopSchema::Version)
-        return Success();
+        return CompleteMonthTables();
     TShopTransaction transaction(*this);
     if (auto started = transaction.Start(); !started)
         return started;
@@ -46,7 +88,9 @@ Result<void> TShopDatabase::CreateSchema()
     }
     if (auto stored = StoreSchemaVersion(TShopSchema::Version); !stored)
         return stored;
-    return transaction.Commit();
+    if (auto committed = transaction.Commit(); !committed)
+        return committed;
+    return CompleteMonthTables();
 }
 
 bool TShopDatabase::IsEmpty()

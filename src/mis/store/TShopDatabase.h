@@ -49,8 +49,9 @@ public:
     Result<void> EnsureMonthTables(const QString &month);
     // Months that have bill tables, ascending.
     QStringList ExistingMonths();
-    // Every table of the shop, as the database names them.
+    // Every table of the shop, and every index on them, as the database names them.
     virtual Result<QStringList> TableNames() = 0;
+    virtual Result<QStringList> IndexNames() = 0;
 
     // Write transactions, for TShopTransaction. BeginWrite starts one in which what is read stays
     // true until it commits, as far as the rows that decide it are locked (ForUpdate).
@@ -68,7 +69,9 @@ public:
 
 protected:
     explicit TShopDatabase(QString path) : m_path(std::move(path)) {}
-    // Creates or upgrades the schema; the stores call it once they are open.
+    // Creates or upgrades the schema and gives every month that has bill tables the tables and
+    // indexes a month has today (a shop made by an older host gets what the queries over its
+    // months rely on); the stores call it once they are open.
     Result<void> CreateSchema();
 
     virtual Result<TQueryResult> Run(const QString &sql, const QVariantList &params) = 0;
@@ -79,6 +82,8 @@ protected:
     virtual Result<void> StoreSchemaVersion(int version) = 0;
 
 private:
+    Result<void> CompleteMonthTables();
+
     QString m_path;
     QSet<QString> m_monthsPresent;
 };

@@ -124,15 +124,38 @@ QStringList TShopSchema::MonthStatements(const QString &month, TSqlDialect diale
     const QString payments = MonthTable(month, QStringLiteral("yskmxcb"));
     const QString items = MonthTable(month, QStringLiteral("Ysfxmmx"));
     return ForDialect({
-        Format(BillHeaderTable, header),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS %1_bm ON %1 (f_bmbm, f_djh)").arg(header),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS %1_rq ON %1 (f_zdrq, f_djh)").arg(header),
-        Format(PaymentLineTable, payments, header),
-        Format(ItemLineTable, items, header),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS %1_cs ON %1 (f_csbm, f_ddh)").arg(items),
-        Format(OrderHeaderTable, MonthTable(month, QStringLiteral("spddzb"))),
-        Format(OrderLineTable, MonthTable(month, QStringLiteral("spddcb"))),
-    }, dialect);
+                          Format(BillHeaderTable, header),
+                          Format(PaymentLineTable, payments, header),
+                          Format(ItemLineTable, items, header),
+                          Format(OrderHeaderTable, MonthTable(month, QStringLiteral("spddzb"))),
+                          Format(OrderLineTable, MonthTable(month, QStringLiteral("spddcb"))),
+                      },
+                      dialect)
+           + MonthIndexStatements(month, dialect);
+}
+
+QStringList TShopSchema::MonthIndexStatements(const QString &month, TSqlDialect dialect)
+{
+    const QString header = MonthTable(month, QStringLiteral("Yskmxzb"));
+    const QString items = MonthTable(month, QStringLiteral("Ysfxmmx"));
+    return ForDialect({
+                          QStringLiteral("CREATE INDEX IF NOT EXISTS %1_bm ON %1 (f_bmbm, f_djh)").arg(header),
+                          QStringLiteral("CREATE INDEX IF NOT EXISTS %1_rq ON %1 (f_zdrq, f_djh)").arg(header),
+                          QStringLiteral("CREATE INDEX IF NOT EXISTS %1_cs ON %1 (f_csbm, f_ddh)").arg(items),
+                      },
+                      dialect);
+}
+
+QStringList TShopSchema::MonthObjectNames(const QString &month)
+{
+    static const QRegularExpression created(QStringLiteral("^CREATE (?:TABLE|INDEX) IF NOT EXISTS (\\w+)"));
+    QStringList names;
+    for (const QString &statement : MonthStatements(month)) {
+        const auto match = created.match(statement);
+        if (match.hasMatch())
+            names.append(match.captured(1));
+    }
+    return names;
 }
 
 bool TShopSchema::IsMonth(const QString &text)

@@ -23,6 +23,14 @@ public:
 
     static QStringList BaseStatements(TSqlDialect dialect = TSqlDialect::Sqlite);
     static QStringList MonthStatements(const QString &month, TSqlDialect dialect = TSqlDialect::Sqlite);
+    // The month's secondary indexes (part of MonthStatements): bill headers by department and
+    // number and by date and number, item lines by customer and order. The month queries over
+    // headers and payment lines also use the primary keys (number, department, flag [, line]).
+    // A shop opened by this host gets any of them its months lack.
+    static QStringList MonthIndexStatements(const QString &month, TSqlDialect dialect = TSqlDialect::Sqlite);
+    // The names of the month's tables and of its secondary indexes, as MonthStatements creates
+    // them: what a month that has everything has.
+    static QStringList MonthObjectNames(const QString &month);
     // The tables that exist once, the counter among them, in the order they are created.
     static const QStringList &BaseTables();
 

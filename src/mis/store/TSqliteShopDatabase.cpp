@@ -242,3 +242,14 @@ Result<TQueryResult> TSqliteShopDatabase::Statement(const QString &sql, const QV
     SettleColumnTypes(result.Columns, declared, result.Rows);
     return result;
 }
+
+Result<QStringList> TSqliteShopDatabase::IndexNames()
+{
+    auto indexes = Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"));
+    if (!indexes)
+        return Failure(indexes.Error());
+    QStringList names;
+    for (const auto &row : indexes->Rows)
+        names.append(row.at(0).toString());
+    return names;
+}

@@ -16,6 +16,7 @@ public:
     TSqlDialect Dialect() const override { return TSqlDialect::Sqlite; }
     Result<qint64> Change(const QString &sql, const QVariantList &params = {}) override;
     Result<QStringList> TableNames() override;
+    Result<QStringList> IndexNames() override;
     Result<void> BeginWrite() override;
     Result<void> BeginSnapshot() override;
     bool InTransaction() const override;
