@@ -1,12 +1,10 @@
 #include "ShopCopy.h"
 
+#include "TBatchInsert.h"
 #include "TShopSchema.h"
 #include "TShopTransaction.h"
 
 namespace {
-
-// Parameters per INSERT stay far below both stores' limits.
-constexpr int ValuesPerInsert = 500;
 
 // The tables to copy: the base tables, then per month the header before its lines.
 QStringList TablesOf(const QStringList &months)
@@ -45,21 +43,17 @@ Result<qint64> CopyTable(TShopDatabase &from, TShopDatabase &to, const QString &
     }
     if (columns.isEmpty() || rows->Rows.isEmpty())
         return 0;
-    const QString oneRow = QLatin1Char('(') + QStringList(QList<QString>(columns.size(), QStringLiteral("?"))).join(QLatin1Char(',')) + QLatin1Char(')');
-    const int perInsert = qMax(1, ValuesPerInsert / int(columns.size()));
-    for (qsizetype first = 0; first < rows->Rows.size(); first += perInsert) {
-        const qsizetype count = qMin<qsizetype>(perInsert, rows->Rows.size() - first);
+    TBatchInsert batch(to, table, names);
+    for (const auto &row : rows->Rows) {
         QVariantList values;
-        values.reserve(count * columns.size());
-        for (qsizetype r = first; r < first + count; ++r) {
-            for (int c : columns)
-                values.append(rows->Rows.at(r).at(c));
-        }
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                                .arg(table, names.join(QLatin1Char(',')), QStringList(QList<QString>(count, oneRow)).join(QLatin1Char(',')));
-        if (auto done = to.Execute(sql, values); !done)
-            return Failure(QStringLiteral("%1：%2").arg(table, done.Error()));
+        values.reserve(columns.size());
+        for (int c : columns)
+            values.append(row.at(c));
+        if (auto added = batch.Add(values); !added)
+            return Failure(added.Error());
     }
+    if (auto finished = batch.Finish(); !finished)
+        return Failure(finished.Error());
     return qint64(rows->Rows.size());
 }
 

@@ -86,11 +86,36 @@ Result<void> TShopDatabase::CreateSchema()
         if (auto done = Execute(statement); !done)
             return done;
     }
+    if (auto upgraded = UpgradeMonthTables(); !upgraded)
+        return upgraded;
     if (auto stored = StoreSchemaVersion(TShopSchema::Version); !stored)
         return stored;
     if (auto committed = transaction.Commit(); !committed)
         return committed;
     return CompleteMonthTables();
+}
+
+Result<void> TShopDatabase::UpgradeMonthTables()
+{
+    static const QRegularExpression header(QStringLiteral("^tb\\d{6}_yskmxzb$"), QRegularExpression::CaseInsensitiveOption);
+    auto tables = TableNames();
+    if (!tables)
+        return Failure(tables.Error());
+    for (const QString &table : *tables) {
+        if (!header.match(table).hasMatch())
+            continue;
+        auto empty = Query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
+        if (!empty)
+            return Failure(empty.Error());
+        QStringList columns;
+        for (const TFieldDef &column : empty->Columns)
+            columns << column.Name;
+        for (const QString &statement : TShopSchema::UpgradeHeaderTable(table, columns, Dialect())) {
+            if (auto done = Execute(statement); !done)
+                return done;
+        }
+    }
+    return Success();
 }
 
 bool TShopDatabase::IsEmpty()

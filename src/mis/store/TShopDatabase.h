@@ -82,6 +82,8 @@ protected:
     virtual Result<void> StoreSchemaVersion(int version) = 0;
 
 private:
+    // The month tables an older shop already holds, brought up to the current layout.
+    Result<void> UpgradeMonthTables();
     Result<void> CompleteMonthTables();
 
     QString m_path;

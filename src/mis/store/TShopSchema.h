@@ -14,7 +14,9 @@
 // order as SQLite's rowid does.
 class TShopSchema {
 public:
-    static constexpr int Version = 2;
+    // 2: bill headers keep who voided a bill and when (f_zfrbm, f_zfrmc, f_zfsj).
+    // 3: the bill-number counter.
+    static constexpr int Version = 3;
     // The last bill number allocated per month: f_ny (yyyymm), f_djh (a number).
     static constexpr const char *NumberCounterTable = "tbdjhfp";
 
@@ -23,6 +25,9 @@ public:
 
     static QStringList BaseStatements(TSqlDialect dialect = TSqlDialect::Sqlite);
     static QStringList MonthStatements(const QString &month, TSqlDialect dialect = TSqlDialect::Sqlite);
+    // What brings a bill header table of an older shop with these columns up to date.
+    static QStringList UpgradeHeaderTable(const QString &table, const QStringList &columns,
+                                          TSqlDialect dialect = TSqlDialect::Sqlite);
     // The month's secondary indexes (part of MonthStatements): bill headers by department and
     // number and by date and number, item lines by customer and order. The month queries over
     // headers and payment lines also use the primary keys (number, department, flag [, line]).
