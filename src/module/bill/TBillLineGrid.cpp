@@ -3,6 +3,7 @@
 #include "module/services/TZorvaClass.h"
 #include "platform/data/NumberText.h"
 #include "platform/widgets/TAdvColumnGrid.h"
+#include "platform/widgets/TGbkTextLimit.h"
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/MessageBox.h"
 
@@ -38,6 +39,8 @@ void TBillLineGrid::Setup(const QList<TBillGridColumn> &columns)
         m_grid.SetCells(col, 0, QStringLiteral("<p align=\"center\">%1</p>").arg(column.Header));
         m_grid.SetColWidths(col, column.Width);
         m_grid.SetColumnAlignment(col, column.Alignment | Qt::AlignVCenter);
+        m_grid.SetColumnReadOnly(col, column.ReadOnly);
+        m_grid.SetColumnValidator(col, new TGbkTextLimit(column.MaxBytes, &m_grid));
     }
     // Every hook runs guarded: a key whose handler raised goes no further, a move whose check
     // raised is refused, and the error is shown once.

@@ -22,6 +22,11 @@ struct TBillGridColumn {
     QString Header;
     int Width = 64;
     Qt::Alignment Alignment = Qt::AlignLeft;
+    // What a cell takes when typed into: at most this many GBK bytes (the width of the packet
+    // field it is saved to), 0 for any length of GBK text; ReadOnly for a cell the clerk does
+    // not type into.
+    int MaxBytes = 0;
+    bool ReadOnly = false;
 };
 
 // What the item grid and the payment grid of a bill form share. Line k of the list (from 1) is
@@ -38,6 +43,8 @@ struct TBillGridColumn {
 class TBillLineGrid {
 public:
     static constexpr int NewBillRows = 35;
+    // The most characters an amount cell takes: a double keeps cents exact up to 13 digits.
+    static constexpr int AmountTextLength = 15;
 
     virtual ~TBillLineGrid();
     TBillLineGrid(const TBillLineGrid &) = delete;

@@ -1,6 +1,7 @@
 #include "TFrmPregatheringInput.h"
 
 #include "TBillEntrySave.h"
+#include "TBillPackets.h"
 #include "TFormActivation.h"
 #include "TGridColumnLayout.h"
 #include "TItemGridEditor.h"
@@ -18,6 +19,7 @@
 #include "platform/widgets/TAdvColumnGrid.h"
 #include "platform/widgets/TFlatComboBox.h"
 #include "platform/widgets/TFlatEdit.h"
+#include "platform/widgets/TGbkTextLimit.h"
 #include "platform/widgets/TKeyHooks.h"
 #include "platform/widgets/TLabel.h"
 #include "platform/widgets/TPanel.h"
@@ -299,6 +301,12 @@ void TFrmPregatheringInput::ConnectHandlers()
     }
     for (TFlatEdit *field : {edtkhbm, edtkhzjf, edtbz_})
         field->installEventFilter(this);
+    // What is typed is held to what is kept: the remark and the customer code to their packet
+    // widths; the customer name and mnemonic are search texts, held to GBK only.
+    TGbkTextLimit::Install(edtbz_, TBillPackets::TextWidth(QStringLiteral("f_bz")));
+    TGbkTextLimit::Install(edtkhbm, TBillPackets::TextWidth(QStringLiteral("f_csbm")));
+    TGbkTextLimit::Install(edtkhmc, 0);
+    TGbkTextLimit::Install(edtkhzjf, 0);
     const std::pair<TToolButton *, void (TFrmPregatheringInput::*)()> clicks[] = {
         {TBnew, &TFrmPregatheringInput::TBnewClick},
         {btnSaveBill, &TFrmPregatheringInput::btnSaveBillClick},
