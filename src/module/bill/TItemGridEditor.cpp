@@ -1,7 +1,5 @@
 #include "TItemGridEditor.h"
 
-#include "TBillPackets.h"
-
 #include "module/services/TZorvaClass.h"
 #include "platform/data/NumberText.h"
 #include "platform/widgets/TAdvColumnGrid.h"
@@ -18,13 +16,7 @@ TItemGridEditor::TItemGridEditor(TAdvColumnGrid &grid, TPaymentRecords &items, T
                                  QWidget *lookupPanel, Win::HWND owner)
     : TBillLineGrid(grid, items, AmountColumn, service, lookupPanel, owner)
 {
-    // The code and name are search texts (the lookup's choice is what is kept); the order
-    // number and the remark go to the item packet as typed.
-    Setup({{QStringLiteral("收款项目编码"), 93, Qt::AlignLeft},
-           {QStringLiteral("收款项目名称"), 95, Qt::AlignLeft},
-           {QStringLiteral("含税金额"), 84, Qt::AlignRight, AmountTextLength},
-           {QStringLiteral("订单号"), 109, Qt::AlignLeft, TBillPackets::TextWidth(QStringLiteral("f_ddh"))},
-           {QStringLiteral("备注"), 100, Qt::AlignLeft, TBillPackets::TextWidth(QStringLiteral("f_sfxmbz"))}});
+    Setup();
     grid.SetOnCanEditCell([this](int col, int row, bool &canEdit) {
         if (IsFirstItemCell(col, row))
             canEdit = false;

@@ -1,7 +1,5 @@
 #include "TPaymentGridEditor.h"
 
-#include "TBillPackets.h"
-
 #include "module/services/TZorvaClass.h"
 #include "platform/data/NumberText.h"
 #include "platform/widgets/TAdvColumnGrid.h"
@@ -14,13 +12,7 @@ TPaymentGridEditor::TPaymentGridEditor(TAdvColumnGrid &grid, TPaymentRecords &pa
                                        QWidget *lookupPanel, Win::HWND owner, TStampLine stamp)
     : TBillLineGrid(grid, payments, AmountColumn, service, lookupPanel, owner), m_stamp(std::move(stamp))
 {
-    // The method is a search text; the cheque number goes to the payment packet as typed; who
-    // entered the line and when are the line's stamp, shown only.
-    Setup({{QStringLiteral("支付方式"), 108, Qt::AlignLeft},
-           {QStringLiteral("收款金额"), 131, Qt::AlignRight, AmountTextLength},
-           {QStringLiteral("支票号码"), 128, Qt::AlignLeft, TBillPackets::TextWidth(QStringLiteral("f_zph"))},
-           {QStringLiteral("操作人"), 100, Qt::AlignLeft, 0, true},
-           {QStringLiteral("操作时间"), 100, Qt::AlignLeft, 0, true}});
+    Setup();
 }
 
 bool TPaymentGridEditor::DeleteRow()

@@ -1,5 +1,7 @@
 #include "LookupStatements.h"
 
+#include "module/common/Global.h"
+
 namespace LookupSql {
 
 namespace {
@@ -56,13 +58,6 @@ TSearchKind SearchKind(quint8 mode)
     }
 }
 
-QString Quoted(const QString &text)
-{
-    QString quoted = text;
-    quoted.remove(QChar(u'\0'));
-    return quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 QString LikePattern(const QString &dbType, const QString &before, const QString &text, const QString &after)
 {
     // DB2 and ORACLE refuse an escape before any other character, so "[" is escaped only where
@@ -78,7 +73,7 @@ QString LikePattern(const QString &dbType, const QString &before, const QString 
         }
         pattern.append(c);
     }
-    const QString literal = QLatin1Char('\'') + before + Quoted(pattern) + after + QLatin1Char('\'');
+    const QString literal = QLatin1Char('\'') + before + SqlLiteralText(pattern) + after + QLatin1Char('\'');
     return escaped ? literal + QStringLiteral(" ESCAPE '") + EscapeCharacter + QLatin1Char('\'') : literal;
 }
 
@@ -118,7 +113,7 @@ QString ManufacturerLevel(const QString &dbType, const QString &filter, int leve
 QString Manufacturer(const QString &code)
 {
     return QStringLiteral("select f_csbm,f_csmc,f_zjf,f_jb,f_kzbz,f_lxr,f_dh,f_cz,f_sh,f_mj from tbcsda where f_csbm='")
-           + Quoted(code) + QLatin1Char('\'');
+           + SqlLiteralText(code) + QLatin1Char('\'');
 }
 
 QString PayModeSearch(const QString &dbType, quint8 mode, const QString &text)

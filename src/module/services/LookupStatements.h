@@ -6,9 +6,8 @@
 #include <optional>
 
 // The SELECT texts of the lookups, in the dialect of the database type the host reports. The
-// clerk's search text goes between single quotes with every quote in it doubled (and any NUL
-// dropped, which no statement can carry), so that it is always read as text and never as part
-// of the statement. In a Like pattern its wildcards match themselves: a text holding "%" or "_"
+// clerk's search text goes between single quotes as SqlLiteralText, so that it is always read
+// as text and never as part of the statement. In a Like pattern its wildcards match themselves: a text holding "%" or "_"
 // (or "[" under "SQLSERVER", or the escape character "!") has each of them escaped with "!" and
 // the pattern is followed by " ESCAPE '!'"; every other text gives the plain statement.
 // Widget-free.
@@ -27,8 +26,6 @@ enum class TSearchKind { ByCode, ByName, ByMnemonic };
 std::optional<TManufacturerGroup> ManufacturerGroup(quint8 mode);
 TSearchKind SearchKind(quint8 mode);
 
-// text as the contents of a single-quoted SQL literal.
-QString Quoted(const QString &text);
 // A quoted Like pattern: before, text matched as itself, after; with its ESCAPE clause when the
 // text needs one.
 QString LikePattern(const QString &dbType, const QString &before, const QString &text, const QString &after);

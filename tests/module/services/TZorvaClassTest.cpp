@@ -436,7 +436,6 @@ TEST(LookupSql, AClerksTextIsMatchedAsItselfInALikePattern)
                                          QStringLiteral("%")),
                   QString::fromUtf8(c.Pattern))
             << c.DbType << " " << c.Text;
-    EXPECT_EQ(LookupSql::Quoted(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("'b")), QStringLiteral("a''b"));
     EXPECT_EQ(LookupSql::PayModeSearch(QStringLiteral("SQLSERVER"), 0, QStringLiteral("0_")),
               QStringLiteral("Select f_zffsbm,f_zffsmc from tbzffs where f_zffsbm Like '0!_%' ESCAPE '!' order by f_zffsbm "));
 }
