@@ -219,6 +219,13 @@ Result<void> TScriptRunner::Run(const TScriptCommand &command)
         m_out << args[0] << ": " << TControlText::Of(*control) << Qt::endl;
         return Success();
     }
+    if (verb == QLatin1String("tip")) {
+        const Result<QWidget *> control = Control(args[0], false);
+        if (!control)
+            return Failure(control.Error());
+        m_out << args[0] << " tip: " << (*control)->toolTip().replace(u'\n', u' ') << Qt::endl;
+        return Success();
+    }
     if (verb == QLatin1String("focused")) {
         QWidget *focus = QApplication::focusWidget();
         m_out << "focused: " << (focus ? focus->objectName() : QStringLiteral("(none)")) << Qt::endl;
