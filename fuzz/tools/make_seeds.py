@@ -107,6 +107,8 @@ statements = [
     (0, "Select IsNull(Max(f_djh),'0') f_djh From tb200503_Yskmxzb Where f_Zdrq = '20050315' And f_Trbz = '0' "),
     (0, "select distinct top (5) [isnull(x)], \"IsNull(y)\" from t where a = 'isnull(z)';"),
     (3, "select f_ddlb,zb.f_djh from tb000000_spddzb zb where zb.f_rhbm='2101001' Union All select 1"),
+    (4, "Select top 1000 f_csbm from tbcsda where f_csmc Like '%华联%' and f_zjf like 'BJ%' order by f_csbm "),
+    (6, "Select * from (Select IsNull(f_csmc,'') from tbcsda where f_csbm Like '21' || '%' ) where rownum<=1000"),
 ]
 for i, (kind, sql) in enumerate(statements):
     write('statement_adapter', 'statement-%d' % i, bytes([kind]) + sql.encode())
