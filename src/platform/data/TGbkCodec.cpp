@@ -1,13 +1,16 @@
 #include "TGbkCodec.h"
 
+#include <QMutex>
+
 #include <iconv.h>
 
 #include <cerrno>
 
 namespace {
 
-// An open iconv conversion, kept per thread: opening one costs far more than converting a few
-// characters, and Encode converts character by character.
+// An open iconv conversion, kept for the life of the program: opening one costs far more than
+// converting a few characters, and Encode converts character by character. One thread at a time
+// uses it. (Not thread_local: a library with thread-local destructors cannot be unloaded.)
 class TConversion {
 public:
     TConversion(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
@@ -20,7 +23,8 @@ public:
     TConversion &operator=(const TConversion &) = delete;
 
     bool IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    // The descriptor in its initial state.
+    QMutex &Lock() { return m_lock; }
+    // The descriptor in its initial state; call with Lock() held.
     iconv_t Start()
     {
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
@@ -29,17 +33,18 @@ public:
 
 private:
     iconv_t m_cd;
+    QMutex m_lock;
 };
 
 TConversion &Utf8ToGbk()
 {
-    thread_local TConversion conversion("GBK", "UTF-8");
+    static TConversion conversion("GBK", "UTF-8");
     return conversion;
 }
 
 TConversion &GbkToUtf16()
 {
-    thread_local TConversion conversion("UTF-16LE", "GBK");
+    static TConversion conversion("UTF-16LE", "GBK");
     return conversion;
 }
 
@@ -49,6 +54,7 @@ QByteArray Convert(TConversion &conversion, const QByteArray &input, const QByte
 {
     if (!conversion.IsOpen())
         return {};
+    const QMutexLocker locked(&conversion.Lock());
     iconv_t cd = conversion.Start();
     QByteArray output;
     output.resize(input.size() * 2 + 8);
