@@ -1,8 +1,9 @@
 #include "Clerk.h"
 
+#include "platform/widgets/TypedCharacter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTest>
 
 namespace Clerk {
@@ -19,12 +20,7 @@ void Type(QWidget *widget, const QString &text)
         QWidget *target = widget ? widget : Focused();
         if (!target)
             return;
-        // The key code of a Latin character is its upper-case letter; others travel as text only.
-        const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : 0;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
+        SendTypedCharacter(target, c);
         QApplication::processEvents();
     }
 }

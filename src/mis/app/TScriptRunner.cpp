@@ -5,6 +5,8 @@
 #include "TItemViewAccess.h"
 #include "TKeyChord.h"
 
+#include "platform/widgets/TypedCharacter.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +21,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTimer>
+
+#include <algorithm>
 
 TScriptRunner::TScriptRunner(TFrmHalvernMain &host, TSqlText sql, QTextStream &out, QTextStream &err)
     : m_host(host), m_finder(host), m_sql(std::move(sql)), m_out(out), m_err(err),
@@ -56,10 +60,30 @@ void TScriptRunner::Schedule()
     QTimer::singleShot(0, this, &TScriptRunner::Step);
 }
 
+namespace {
+
+// The module's busy window "FrmHint" is up while a form waits for a blocking host call; the
+// events it lets through to paint itself are no moment for the script's next step.
+bool HostCallRunning()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        return window->isVisible() && window->objectName() == QLatin1String("FrmHint");
+    });
+}
+
+} // namespace
+
 void TScriptRunner::Step()
 {
     if (m_stopped)
         return;
+    // A step runs inside another only where that one waits for the clerk (a modal window, a
+    // lookup list); during a host call it comes once the running step is done.
+    if (m_running && HostCallRunning()) {
+        m_deferred = true;
+        return;
+    }
     if (m_steps.empty()) {
         if (m_next == m_commands.size()) {
             m_stopped = true;
@@ -74,12 +98,20 @@ void TScriptRunner::Step()
     m_steps.pop_front();
     m_line = step.Line;
     Schedule();
+    const bool outer = !m_running;
+    m_running = true;
     try {
         const Result<void> done = step.Run();
         if (!done)
             Stop(QStringLiteral("line %1: %2: %3").arg(step.Line).arg(step.Verb, done.Error()));
     } catch (const std::exception &error) {
         Stop(QStringLiteral("line %1: %2 raised: %3").arg(step.Line).arg(step.Verb, QString::fromUtf8(error.what())));
+    }
+    if (outer)
+        m_running = false;
+    if (m_deferred && !HostCallRunning()) {
+        m_deferred = false;
+        Schedule();
     }
     m_out.flush();
 }
@@ -126,12 +158,7 @@ void TScriptRunner::Expand(const TScriptCommand &command)
             QWidget *receiver = target->Receiver();
             if (!receiver)
                 return Failure(QStringLiteral("the control went away while typing"));
-            // The key code of a Latin character is its upper-case letter; others travel as text.
-            const int key = c.unicode() < 0x80 ? c.toUpper().unicode() : 0;
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(receiver, &press);
-            QApplication::sendEvent(receiver, &release);
+            SendTypedCharacter(receiver, c);
             return Success();
         });
     }
@@ -190,6 +217,13 @@ Result<void> TScriptRunner::Run(const TScriptCommand &command)
         if (!control)
             return Failure(control.Error());
         m_out << args[0] << ": " << TControlText::Of(*control) << Qt::endl;
+        return Success();
+    }
+    if (verb == QLatin1String("tip")) {
+        const Result<QWidget *> control = Control(args[0], false);
+        if (!control)
+            return Failure(control.Error());
+        m_out << args[0] << " tip: " << (*control)->toolTip().replace(u'\n', u' ') << Qt::endl;
         return Success();
     }
     if (verb == QLatin1String("focused")) {

@@ -74,5 +74,7 @@ private:
     std::deque<TStep> m_steps;
     int m_line = 0; // of the step running now
     bool m_stopped = false;
+    bool m_running = false;  // a step is running; a step that comes up inside it waits unless...
+    bool m_deferred = false; // ...a blocking host call is running under the busy window
     int m_exitCode = 0;
 };

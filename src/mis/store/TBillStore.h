@@ -25,8 +25,16 @@ public:
     Result<QString> SaveNew(const QString &month, TBillRecord bill);
     // Replaces header values and all lines of the stored unconfirmed bill f_djh of f_bmbm.
     Result<void> SaveModified(const QString &month, const TBillRecord &bill);
-    // Marks the bill void ("2"); refuses an unknown, a void or a confirmed bill.
-    Result<void> Void(const QString &month, const QString &number, const QString &department);
+    // Who voids a bill and when (yyyymmddhhnnss), kept with the void bill.
+    struct TVoider {
+        QString Code;
+        QString Name;
+        QString Time;
+    };
+    // Marks the bill void ("2") and keeps who voided it; refuses an unknown, a void or a
+    // confirmed bill.
+    Result<void> Void(const QString &month, const QString &number, const QString &department,
+                      const TVoider &voider = {});
 
     // Bill-number order within month and department; anchor is the current bill for Previous
     // and Next and the date yyyymmdd for FirstOfDate. "0" when there is none.

@@ -24,21 +24,9 @@ TBillLineGrid::~TBillLineGrid()
     m_grid.SetOnCanEditCell({});
 }
 
-void TBillLineGrid::Setup(const QList<TBillGridColumn> &columns)
+void TBillLineGrid::Setup()
 {
-    m_grid.SetColCount(int(columns.size()));
-    m_grid.SetRowCount(NewBillRows);
-    m_grid.SetDefaultRowHeight(19);
     m_grid.SetEditable(true);
-    m_grid.SetFloatingFooter(true);
-    m_grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (int col = 0; col < columns.size(); ++col) {
-        const TBillGridColumn &column = columns.at(col);
-        m_grid.SetCells(col, 0, QStringLiteral("<p align=\"center\">%1</p>").arg(column.Header));
-        m_grid.SetColWidths(col, column.Width);
-        m_grid.SetColumnAlignment(col, column.Alignment | Qt::AlignVCenter);
-    }
     // Every hook runs guarded: a key whose handler raised goes no further, a move whose check
     // raised is refused, and the error is shown once.
     m_grid.SetOnKeyDown([this](int &key, Qt::KeyboardModifiers) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TBillSheet.h"
 #include "TPaymentRecords.h"
 
 #include "platform/win/WindowHandles.h"
@@ -17,13 +18,6 @@ class QWidget;
 class TAdvColumnGrid;
 class TZorvaClass;
 
-// One column of a bill grid as the form designs it.
-struct TBillGridColumn {
-    QString Header;
-    int Width = 64;
-    Qt::Alignment Alignment = Qt::AlignLeft;
-};
-
 // What the item grid and the payment grid of a bill form share. Line k of the list (from 1) is
 // shown in row k; the row after the last line is the entry row, where a new line starts, and no
 // row below it can be selected. Left and Right set the walk flag and every other key clears it;
@@ -33,11 +27,11 @@ struct TBillGridColumn {
 // move. Enter and
 // leaving a cell are the derived grid's. A lookup the grid opens reports to it when the list
 // closes, never to an editor that is gone or about a bill the grid no longer shows: emptying the
-// grid or adding and removing rows ends that lookup first. It does not read or write the
-// configuration file.
+// grid or adding and removing rows ends that lookup first. Columns, rows and the footer are
+// the bill sheet's (TBillSheet); it does not read or write the configuration file.
 class TBillLineGrid {
 public:
-    static constexpr int NewBillRows = 35;
+    static constexpr int NewBillRows = TBillSheet::NewBillRows;
 
     virtual ~TBillLineGrid();
     TBillLineGrid(const TBillLineGrid &) = delete;
@@ -67,8 +61,8 @@ protected:
     TBillLineGrid(TAdvColumnGrid &grid, TPaymentRecords &lines, int amountCol, TZorvaClass &service,
                   QWidget *lookupPanel, Win::HWND owner);
 
-    // Columns, rows and the key and cell hooks.
-    void Setup(const QList<TBillGridColumn> &columns);
+    // Makes the grid, set up by the bill sheet, editable and hooks its keys and cell moves.
+    void Setup();
 
     // Enter while the walk flag is not set; setting key to 0 consumes it.
     virtual void EnterKey(int &key) = 0;

@@ -1,6 +1,7 @@
 #include "TFrmPregatheringInput.h"
 
 #include "TBillEntrySave.h"
+#include "TBillFormSettings.h"
 #include "TFormActivation.h"
 #include "TGridColumnLayout.h"
 #include "TItemGridEditor.h"
@@ -20,8 +21,6 @@
 #include "platform/widgets/TFlatEdit.h"
 #include "platform/widgets/TKeyHooks.h"
 #include "platform/widgets/TLabel.h"
-#include "platform/widgets/TPanel.h"
-#include "platform/widgets/TSplitter.h"
 #include "platform/widgets/TToolBar.h"
 #include "platform/widgets/TToolButton.h"
 #include "platform/win/ApplicationErrors.h"
@@ -29,50 +28,17 @@
 
 #include <QAbstractButton>
 #include <QFocusEvent>
-#include <QHBoxLayout>
+#include <QLayout>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-const QString IniFile = QStringLiteral("Halvernpos.ini");
-const QString IniSection = QStringLiteral("prepgathering");
-const QString BillTitle = QStringLiteral("预收款单");
 const QString FirstItemCode = QStringLiteral("0001");
 
-// The form's geometry as designed; the host panel gives the rest to the two grids.
-namespace Design {
 constexpr int ToolBarHeight = 44;
-constexpr int HeaderHeight = 102;
-constexpr int TitleTop = 4;
-constexpr int FieldRowTop[2] = {48, 74};
-constexpr int FieldHeight = 21;
-constexpr int LabelWidth = 72;
-constexpr int EditWidth = 136;
-constexpr int GroupLeft[4] = {12, 236, 460, 684};
-constexpr int CaptionHeight = 20;
-constexpr int BottomHeight = 30;
-constexpr int RemarkLeft = 52;
-constexpr int RemarkWidth = 420;
-constexpr int MakerLabelLeft = 500;
-constexpr int TemplatePanelWidth = 140;
-} // namespace Design
-
-constexpr TColor DesignBackground = 14614267; // 0xDEFEFB
-
-QString &SettingsFolderValue()
-{
-    static QString folder;
-    return folder;
-}
-
-QString ShownDate(const QString &yyyymmdd)
-{
-    return yyyymmdd.left(4) + u'-' + yyyymmdd.mid(4, 2) + u'-' + yyyymmdd.mid(6, 2);
-}
 
 // Message boxes shown while the bill is printed after a save go nowhere: that print's
 // failures are ignored.
@@ -105,44 +71,29 @@ TFrmPregatheringInput::~TFrmPregatheringInput() = default;
 
 void TFrmPregatheringInput::SetSettingsFolder(const QString &folder)
 {
-    SettingsFolderValue() = folder;
+    TBillFormSettings::SetFolder(folder);
 }
 
 QString TFrmPregatheringInput::SettingsFolder()
 {
-    return SettingsFolderValue();
+    return TBillFormSettings::Folder();
 }
 
 void TFrmPregatheringInput::BuildLayout()
 {
-    auto *main = new QVBoxLayout(PanelMain);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
     BuildToolBar();
-    BuildHeader();
-    BuildInputArea();
-    BuildBottom();
-    main->addWidget(ToolBar1);
-    main->addWidget(Panel1);
-    main->addWidget(PanelInput, 1);
-    main->addWidget(Panel2);
-    RopHelp = new TRopWin(this);
-    RopHelp->setObjectName(QStringLiteral("RopHelp"));
-    QFont helpFont(QStringLiteral("宋体"));
-    helpFont.setPointSize(9);
-    RopHelp->SetFont(helpFont);
-    RopHelp->SetLines(QStringList{QStringLiteral("可输出项(报表名称为: 预收款单 )")} + TBillPrintPath::HelpLines()
-                      + QStringList{QStringLiteral("快捷键："), QStringLiteral("    删  行: Ctrl+D"),
-                                    QStringLiteral("    插  行: Ctrl+I"), QStringLiteral("    保  存: Ctrl+S"),
-                                    QStringLiteral("    预  览: Ctrl+V"), QStringLiteral("    打  印: Ctrl+P"),
-                                    QStringLiteral("    退  出: ESC")});
+    BuildSheet(PanelMain, ToolBar1, {.BalanceBox = true, .StatusPanel = false, .CustomerTyping = true});
+    RopHelp = CreateHelp(this, QStringLiteral("可输出项(报表名称为: 预收款单 )"),
+                         {QStringLiteral("删  行: Ctrl+D"), QStringLiteral("插  行: Ctrl+I"),
+                          QStringLiteral("保  存: Ctrl+S"), QStringLiteral("预  览: Ctrl+V"),
+                          QStringLiteral("打  印: Ctrl+P"), QStringLiteral("退  出: ESC")});
 }
 
 void TFrmPregatheringInput::BuildToolBar()
 {
     ToolBar1 = new TToolBar(PanelMain);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(Design::ToolBarHeight);
+    ToolBar1->setFixedHeight(ToolBarHeight);
     TBnew = ToolBar1->AddButton(QStringLiteral("TBnew"), QStringLiteral("新  建"));
     btnSaveBill = ToolBar1->AddButton(QStringLiteral("btnSaveBill"), QStringLiteral("保  存"), QStringLiteral("Ctrl+S"));
     btnGd = ToolBar1->AddButton(QStringLiteral("btnGd"), QStringLiteral("调订单"));
@@ -151,22 +102,7 @@ void TFrmPregatheringInput::BuildToolBar()
     btnDelete = ToolBar1->AddButton(QStringLiteral("btnDelete"), QStringLiteral("删  行"), QStringLiteral("Ctrl+D"));
     btnInsert = ToolBar1->AddButton(QStringLiteral("btnInsert"), QStringLiteral("插  行"), QStringLiteral("Ctrl+I"));
 
-    auto *templatePanel = new TPanel(ToolBar1);
-    templatePanel->setObjectName(QStringLiteral("PanelTemplate"));
-    templatePanel->SetBevelOuter(TPanel::bvNone);
-    templatePanel->setFixedWidth(Design::TemplatePanelWidth);
-    auto *templateLayout = new QVBoxLayout(templatePanel);
-    templateLayout->setContentsMargins(2, 0, 2, 0);
-    templateLayout->setSpacing(1);
-    auto *templateLabel = new TLabel(QStringLiteral("打印模板列表"), templatePanel);
-    templateLabel->setObjectName(QStringLiteral("Label9"));
-    ChkTemplate = new TFlatComboBox(templatePanel);
-    ChkTemplate->setObjectName(QStringLiteral("ChkTemplate"));
-    ChkTemplate->SetStyle(TFlatComboBox::csDropDownList);
-    ChkTemplate->setFocusPolicy(Qt::ClickFocus);
-    templateLayout->addWidget(templateLabel);
-    templateLayout->addWidget(ChkTemplate);
-    ToolBar1->AddControl(templatePanel);
+    ChkTemplate = AddTemplateChoice(ToolBar1);
 
     ToolBar1->AddSeparator();
     TBpreview = ToolBar1->AddButton(QStringLiteral("TBpreview"), QStringLiteral("预  览"), QStringLiteral("Ctrl+V"));
@@ -176,118 +112,6 @@ void TFrmPregatheringInput::BuildToolBar()
     ToolBar1->AddSeparator();
     ToolButton3 = ToolBar1->AddButton(QStringLiteral("ToolButton3"), QStringLiteral("助  手"));
     btnExit = ToolBar1->AddButton(QStringLiteral("btnExit"), QStringLiteral("退  出 "), QStringLiteral("Esc"));
-}
-
-void TFrmPregatheringInput::BuildHeader()
-{
-    Panel1 = new TPanel(PanelMain);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->SetBevelOuter(TPanel::bvNone);
-    Panel1->SetColor(DesignBackground);
-    Panel1->setFixedHeight(Design::HeaderHeight);
-
-    lblBillTitle = new TLabel(BillTitle, Panel1);
-    lblBillTitle->setObjectName(QStringLiteral("lblBillTitle"));
-    QFont titleFont = font();
-    titleFont.setPointSize(24);
-    titleFont.setBold(true);
-    lblBillTitle->setFont(titleFont);
-    lblBillTitle->SetFontColor(clGreen);
-    lblBillTitle->adjustSize();
-    lblBillTitle->move(0, Design::TitleTop);
-
-    struct TField {
-        TFlatEdit *&Edit;
-        const char *Name;
-        const char *Label;
-        bool ReadOnly;
-        int Group;
-        int Row;
-    };
-    // In tab order: down the department column, then the customer column.
-    const TField fields[] = {
-        {edtbmbm, "edtbmbm", "部门编码：", true, 0, 0},  {edtkhbm, "edtkhbm", "客户编码：", false, 0, 1},
-        {edtbmmc, "edtbmmc", "部门名称：", true, 1, 0},  {edtkhmc, "edtkhmc", "客户名称：", false, 1, 1},
-        {edtskrq, "edtskrq", "收款日期：", true, 2, 0},  {edtkhzjf, "edtkhzjf", "助 记 符：", false, 2, 1},
-        {edtdjh, "edtdjh", "单据号：", true, 3, 0},      {edtdkye, "edtdkye", "预收余额：", true, 3, 1},
-    };
-    QWidget *previous = nullptr;
-    for (const TField &field : fields) {
-        const int left = Design::GroupLeft[field.Group];
-        const int top = Design::FieldRowTop[field.Row];
-        auto *label = new TLabel(QString::fromUtf8(field.Label), Panel1);
-        label->setGeometry(left, top, Design::LabelWidth, Design::FieldHeight);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        field.Edit = new TFlatEdit(Panel1);
-        field.Edit->setObjectName(QString::fromLatin1(field.Name));
-        field.Edit->setGeometry(left + Design::LabelWidth, top, Design::EditWidth, Design::FieldHeight);
-        field.Edit->setReadOnly(field.ReadOnly);
-        field.Edit->SetColorBorder(clGreen);
-        if (previous)
-            setTabOrder(previous, field.Edit);
-        previous = field.Edit;
-    }
-}
-
-void TFrmPregatheringInput::BuildInputArea()
-{
-    PanelInput = new TPanel(PanelMain);
-    PanelInput->setObjectName(QStringLiteral("PanelInput"));
-    PanelInput->SetBevelOuter(TPanel::bvNone);
-    auto *layout = new QHBoxLayout(PanelInput);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Splitter1 = new TSplitter(Qt::Horizontal, PanelInput);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
-    layout->addWidget(Splitter1);
-
-    const auto side = [this](const char *name, const QString &caption, TAdvColumnGrid *&grid, const char *gridName) {
-        auto *panel = new TPanel(Splitter1);
-        panel->setObjectName(QString::fromLatin1(name));
-        panel->SetBevelOuter(TPanel::bvNone);
-        auto *column = new QVBoxLayout(panel);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        auto *title = new TPanel(panel);
-        title->SetCaption(caption);
-        title->SetColor(DesignBackground);
-        title->SetFontColor(clGreen);
-        title->setFixedHeight(Design::CaptionHeight);
-        grid = new TAdvColumnGrid(panel);
-        grid->setObjectName(QString::fromLatin1(gridName));
-        grid->SetGridLineColor(clGreen);
-        column->addWidget(title);
-        column->addWidget(grid, 1);
-        return panel;
-    };
-    PanelLeft = side("PanelLeft", QStringLiteral("应收项目"), sgdInputys, "sgdInputys");
-    PanelRight = side("PanelRight", QStringLiteral("收款项目"), sgdinputsk, "sgdinputsk");
-    Splitter1->addWidget(PanelLeft);
-    Splitter1->addWidget(PanelRight);
-    // The left panel keeps its width when the host panel grows; the payment side takes the rest.
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-}
-
-void TFrmPregatheringInput::BuildBottom()
-{
-    Panel2 = new TPanel(PanelMain);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->SetBevelOuter(TPanel::bvNone);
-    Panel2->SetColor(DesignBackground);
-    Panel2->setFixedHeight(Design::BottomHeight);
-    const int top = (Design::BottomHeight - Design::FieldHeight) / 2;
-    auto *remarkLabel = new TLabel(QStringLiteral("备注："), Panel2);
-    remarkLabel->setGeometry(Design::GroupLeft[0], top, Design::RemarkLeft - Design::GroupLeft[0], Design::FieldHeight);
-    edtbz_ = new TFlatEdit(Panel2);
-    edtbz_->setObjectName(QStringLiteral("edtbz_"));
-    edtbz_->setGeometry(Design::RemarkLeft, top, Design::RemarkWidth, Design::FieldHeight);
-    edtbz_->SetColorBorder(clGreen);
-    auto *makerLabel = new TLabel(QStringLiteral("制单人："), Panel2);
-    makerLabel->setGeometry(Design::MakerLabelLeft, top, 56, Design::FieldHeight);
-    edtzdrmc_ = new TLabel(Panel2);
-    edtzdrmc_->setObjectName(QStringLiteral("edtzdrmc_"));
-    edtzdrmc_->setGeometry(Design::MakerLabelLeft + 56, top, 160, Design::FieldHeight);
 }
 
 void TFrmPregatheringInput::ConnectHandlers()
@@ -406,21 +230,13 @@ void TFrmPregatheringInput::FormShow()
     m_shown = true;
     const QString folder = SettingsFolder();
     PanelMain->layout()->activate();
-    QString splitterSize;
-    ReadIni(IniFile, IniSection, QStringLiteral("SplitterSize"), splitterSize, folder, QString());
-    const int clientWidth = PanelInput->contentsRect().width();
-    const int left = IsIntegerText(splitterSize)
-                         ? int(std::clamp<qint64>(splitterSize.trimmed().toLongLong(), 0, clientWidth))
-                         : clientWidth / 2;
-    Splitter1->setSizes({left, qMax(0, clientWidth - left - Splitter1->handleWidth())});
+    RestoreSplitter(TBillFormSettings::Read(QStringLiteral("SplitterSize"), QString()));
 
-    const TGridColumnLayout layout(IniFile, objectName(), folder);
+    const TGridColumnLayout layout(TBillFormSettings::FileName, objectName(), folder);
     layout.Load(*sgdInputys);
     layout.Load(*sgdinputsk);
 
-    QString printTemplate;
-    ReadIni(IniFile, IniSection, QStringLiteral("PrintTemplate"), printTemplate, folder, QStringLiteral("0"));
-    m_print->SelectRemembered(printTemplate);
+    m_print->SelectRemembered(TBillFormSettings::Read(QStringLiteral("PrintTemplate"), QStringLiteral("0")));
 
     m_itemGrid->SwitchOnFooterSum();
     m_paymentGrid->SwitchOnFooterSum();
@@ -607,7 +423,7 @@ void TFrmPregatheringInput::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 
 void TFrmPregatheringInput::PanelMainResize()
 {
-    lblBillTitle->move((PanelMain->width() - lblBillTitle->width()) / 2, Design::TitleTop);
+    ArrangeHeader();
 }
 
 void TFrmPregatheringInput::TBnewClick()
@@ -785,10 +601,9 @@ void TFrmPregatheringInput::FormClose(TCloseAction &)
     // A form that closed at once never read the settings, so it keeps the clerk's ones.
     if (m_shown) {
         const QString folder = SettingsFolder();
-        WriteIni(IniFile, IniSection, QStringLiteral("SplitterSize"), folder, QString::number(PanelLeft->width()));
-        WriteIni(IniFile, IniSection, QStringLiteral("PrintTemplate"), folder,
-                 QString::number(m_print->RememberedIndex()));
-        const TGridColumnLayout layout(IniFile, objectName(), folder);
+        TBillFormSettings::Write(QStringLiteral("SplitterSize"), QString::number(SplitterSize()));
+        TBillFormSettings::Write(QStringLiteral("PrintTemplate"), QString::number(m_print->RememberedIndex()));
+        const TGridColumnLayout layout(TBillFormSettings::FileName, objectName(), folder);
         layout.Save(*sgdInputys);
         layout.Save(*sgdinputsk);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TBillSheet.h"
 #include "TPaymentRecords.h"
 
 #include "module/entry/TFrmBase.h"
@@ -35,7 +36,8 @@ struct TOrderPullChoice;
 // the receivable-item grid and the payment grid side by side, and the tool bar that saves,
 // pulls open sales orders, edits rows and prints. Each time it becomes the module's focused form
 // it starts a new bill. Its splitter, chosen template and grid columns live in "Halvernpos.ini".
-class TFrmPregatheringInput : public TFrmBase {
+// The header boxes, the grids and the remark line are the bill sheet's (TBillSheet).
+class TFrmPregatheringInput : public TFrmBase, public TBillSheet {
     Q_OBJECT
 public:
     explicit TFrmPregatheringInput(QWidget *owner);
@@ -61,25 +63,6 @@ public:
     TToolButton *TBprint = nullptr;
     TToolButton *ToolButton3 = nullptr;
     TToolButton *btnExit = nullptr;
-    TPanel *Panel1 = nullptr;
-    TLabel *lblBillTitle = nullptr;
-    TFlatEdit *edtbmbm = nullptr;
-    TFlatEdit *edtkhbm = nullptr;
-    TFlatEdit *edtbmmc = nullptr;
-    TFlatEdit *edtkhmc = nullptr;
-    TFlatEdit *edtskrq = nullptr;
-    TFlatEdit *edtkhzjf = nullptr;
-    TFlatEdit *edtdjh = nullptr;
-    TFlatEdit *edtdkye = nullptr;
-    TPanel *PanelInput = nullptr;
-    TPanel *PanelLeft = nullptr;
-    TSplitter *Splitter1 = nullptr;
-    TPanel *PanelRight = nullptr;
-    TAdvColumnGrid *sgdInputys = nullptr;
-    TAdvColumnGrid *sgdinputsk = nullptr;
-    TPanel *Panel2 = nullptr;
-    TFlatEdit *edtbz_ = nullptr;
-    TLabel *edtzdrmc_ = nullptr;
     TRopWin *RopHelp = nullptr;
 
 protected:
@@ -92,9 +75,6 @@ protected:
 private:
     void BuildLayout();
     void BuildToolBar();
-    void BuildHeader();
-    void BuildInputArea();
-    void BuildBottom();
     void ConnectHandlers();
 
     void FormCreate();

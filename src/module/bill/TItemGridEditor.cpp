@@ -16,11 +16,7 @@ TItemGridEditor::TItemGridEditor(TAdvColumnGrid &grid, TPaymentRecords &items, T
                                  QWidget *lookupPanel, Win::HWND owner)
     : TBillLineGrid(grid, items, AmountColumn, service, lookupPanel, owner)
 {
-    Setup({{QStringLiteral("收款项目编码"), 93, Qt::AlignLeft},
-           {QStringLiteral("收款项目名称"), 95, Qt::AlignLeft},
-           {QStringLiteral("含税金额"), 84, Qt::AlignRight},
-           {QStringLiteral("订单号"), 109, Qt::AlignLeft},
-           {QStringLiteral("备注"), 100, Qt::AlignLeft}});
+    Setup();
     grid.SetOnCanEditCell([this](int col, int row, bool &canEdit) {
         if (IsFirstItemCell(col, row))
             canEdit = false;

@@ -9,13 +9,6 @@
 
 namespace {
 
-// A text inside '...' of a statement: a quote is doubled, so it stays part of the text.
-QString Literal(const QString &text)
-{
-    QString quoted = text;
-    return quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 // The open sales orders (type "5", state "1") of customer k shipped by department b.
 QString OpenOrders(const QString &columns, const QString &orderTables, const QString &k, const QString &b)
 {
@@ -82,15 +75,15 @@ std::optional<TDataSet> Query(const THostDataService &host, const QString &sql)
 QString OrderQuerySql(const QString &customer, const QString &department, const QString &month)
 {
     return OneMonthOrders(QStringLiteral("zb.f_djh,zb.f_chbm,zb.f_rhbm,sum(cb.f_dhsl) f_dhsl,sum(cb.f_dhje+cb.f_dhsj) f_dhje"),
-                          QStringLiteral("tbspddzb zb,tbspddcb cb"), QStringLiteral("tb") + month, Literal(customer),
-                          Literal(department), QStringLiteral("zb.f_djh,zb.f_chbm,zb.f_rhbm"));
+                          QStringLiteral("tbspddzb zb,tbspddcb cb"), QStringLiteral("tb") + month, SqlLiteralText(customer),
+                          SqlLiteralText(department), QStringLiteral("zb.f_djh,zb.f_chbm,zb.f_rhbm"));
 }
 
 QString MonthOrderQuerySql(const QString &customer, const QString &department, const QString &month,
                            const QString &startMonth)
 {
-    const QString k = Literal(customer);
-    const QString b = Literal(department);
+    const QString k = SqlLiteralText(customer);
+    const QString b = SqlLiteralText(department);
     if (month == startMonth)
         return OneMonthOrders(QStringLiteral("f_ddlb,zb.f_djh,zb.f_chbm,zb.f_rhbm,sum(cb.f_dhje+cb.f_dhsj) f_dhje"),
                               MonthOrderTables(month), QStringLiteral("tb") + month, k, b,

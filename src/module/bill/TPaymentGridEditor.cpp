@@ -12,11 +12,7 @@ TPaymentGridEditor::TPaymentGridEditor(TAdvColumnGrid &grid, TPaymentRecords &pa
                                        QWidget *lookupPanel, Win::HWND owner, TStampLine stamp)
     : TBillLineGrid(grid, payments, AmountColumn, service, lookupPanel, owner), m_stamp(std::move(stamp))
 {
-    Setup({{QStringLiteral("支付方式"), 108, Qt::AlignLeft},
-           {QStringLiteral("收款金额"), 131, Qt::AlignRight},
-           {QStringLiteral("支票号码"), 128, Qt::AlignLeft},
-           {QStringLiteral("操作人"), 100, Qt::AlignLeft},
-           {QStringLiteral("操作时间"), 100, Qt::AlignLeft}});
+    Setup();
 }
 
 bool TPaymentGridEditor::DeleteRow()

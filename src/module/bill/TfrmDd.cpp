@@ -1,5 +1,6 @@
 #include "TfrmDd.h"
 
+#include "module/common/DesignLook.h"
 #include "module/common/Global.h"
 #include "platform/data/NumberText.h"
 #include "platform/widgets/ControlColor.h"
@@ -23,8 +24,6 @@ const QRect Label2Rect(248, 416, 52, 16);
 const QRect ZffsRect(302, 412, 170, 22);
 const QRect OkRect(520, 411, 72, 24);
 const QRect CancelRect(604, 411, 72, 24);
-
-constexpr TColor DesignBack = 14614267;
 
 enum TColumn { colCheck, colOrderNo, colKind, colShipCode, colShipName, colReceiveCode, colReceiveName, colAmount, colReturn };
 
@@ -61,7 +60,7 @@ TfrmDd::TfrmDd(QWidget *owner)
     setWindowTitle(QStringLiteral("销售订单"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientSize);
-    SetColor(this, DesignBack);
+    SetColor(this, DesignBackground);
     SetKeyPreview(true);
 
     SetupGrid();

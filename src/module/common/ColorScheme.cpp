@@ -1,5 +1,6 @@
 #include "ColorScheme.h"
 
+#include "module/common/DesignLook.h"
 #include "module/common/Global.h"
 #include "platform/data/NumberText.h"
 #include "platform/widgets/ControlColor.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr TColor DesignBack = 14614267; // 0xDEFEFB, the background every form is designed in
 constexpr TColor Beige = 14084846;      // 0xD6EAEE
 constexpr TColor PlainBack = 15528176;  // 0xECF0F0
 
@@ -101,7 +101,7 @@ void RecolorPanel(QWidget *panel, const TScheme &scheme)
         return;
     if (color == clGreen)
         SetColor(panel, scheme.Line);
-    else if (color == DesignBack || color == clInfoBk)
+    else if (color == DesignBackground || color == clInfoBk)
         SetColor(panel, scheme.Back);
     else
         SetColor(panel, PlainBack);
@@ -133,18 +133,18 @@ void RecolorFlatEdit(QWidget *control, const TScheme &scheme)
     const TColor flat = edit->ColorFlat();
     const TColor focused = edit->ColorFocused();
     const TColor border = edit->ColorBorder();
-    if (flat == DesignBack)
+    if (flat == DesignBackground)
         edit->SetColorFlat(scheme.Back);
     else if (border == clGreen)
         edit->SetColorFlat(clWhite);
-    edit->SetColorFocused(focused == DesignBack ? scheme.Back : clWhite);
-    edit->SetColorBorder(border == DesignBack || border == clInfoBk ? scheme.Back : scheme.Line);
+    edit->SetColorFocused(focused == DesignBackground ? scheme.Back : clWhite);
+    edit->SetColorBorder(border == DesignBackground || border == clInfoBk ? scheme.Back : scheme.Line);
 }
 
 void RecolorFlatComboBox(QWidget *control, const TScheme &scheme)
 {
     auto *box = static_cast<TFlatComboBox *>(control);
-    box->SetColor(box->Color() == DesignBack ? scheme.Back : clWhite);
+    box->SetColor(box->Color() == DesignBackground ? scheme.Back : clWhite);
     if (box->ColorBorder() == clGreen)
         box->SetColorBorder(scheme.Line);
 }
@@ -161,11 +161,11 @@ void RecolorLabel(QWidget *control, const TScheme &scheme)
 void RecolorFlatDateTimePicker(QWidget *control, const TScheme &scheme)
 {
     auto *picker = static_cast<TFlatDateTimePicker *>(control);
-    if (picker->ColorBorder() != clGreen && picker->Color() == DesignBack)
+    if (picker->ColorBorder() != clGreen && picker->Color() == DesignBackground)
         picker->SetColor(scheme.Back);
     else
         picker->SetColor(clWhite);
-    picker->SetColorBorder(picker->ColorBorder() == DesignBack ? scheme.Back : scheme.Line);
+    picker->SetColorBorder(picker->ColorBorder() == DesignBackground ? scheme.Back : scheme.Line);
     picker->SetTitleBackColor(scheme.Line);
 }
 
@@ -210,7 +210,7 @@ const QHash<QString, TRecolor> &Rows()
          [](QWidget *control, const TScheme &scheme) { SetPropertyColor(control, "TitleBackColor", scheme.Line); }},
         {QStringLiteral("TEDIT"),
          [](QWidget *control, const TScheme &scheme) {
-             if (ColorOf(control) == DesignBack)
+             if (ColorOf(control) == DesignBackground)
                  SetColor(control, scheme.Back);
          }},
         {QStringLiteral("TFLATEDIT"), RecolorFlatEdit},

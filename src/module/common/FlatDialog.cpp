@@ -1,5 +1,6 @@
 #include "FlatDialog.h"
 
+#include "module/common/DesignLook.h"
 #include "module/common/Global.h"
 #include "platform/data/NumberText.h"
 #include "platform/widgets/ControlColor.h"
@@ -22,7 +23,7 @@ namespace {
 
 TColor &BackColor()
 {
-    static TColor color = 14614267;
+    static TColor color = DesignBackground;
     return color;
 }
 
@@ -78,13 +79,6 @@ void CentreOnScreen(QWidget *window)
     const QRect screen = ScreenArea();
     window->move(screen.left() + (screen.width() - window->width()) / 2,
                  screen.top() + (screen.height() - window->height()) / 2);
-}
-
-QFont SongTi9()
-{
-    QFont font(QStringLiteral("宋体"));
-    font.setPointSize(9);
-    return font;
 }
 
 struct TButtonKind {
@@ -217,12 +211,12 @@ std::unique_ptr<TDialogForm> CreateQueryForm(const QString &caption, const QStri
 
     auto *label = new TLabel(prompt, form.get());
     label->setObjectName(QStringLiteral("Prompt"));
-    label->setFont(SongTi9());
+    label->setFont(SongTi());
     label->move(MulDiv(8, cx, 4), MulDiv(8, cy, 8));
     label->adjustSize();
 
     QWidget *editor = createEditor(form.get());
-    editor->setFont(SongTi9());
+    editor->setFont(SongTi());
     editor->setGeometry(label->x(), MulDiv(19, cy, 8), MulDiv(164, cx, 4), editor->sizeHint().height());
     CloseOnEnterAndEsc(editor, form.get());
 
@@ -234,8 +228,8 @@ std::unique_ptr<TDialogForm> CreateQueryForm(const QString &caption, const QStri
     TFlatButton *cancel = AddButton(form.get(), QStringLiteral("btnCancel"), QStringLiteral("放弃(&C)"),
                                     TDialogForm::mrCancel, QRect(MulDiv(92, cx, 4), top, width, height));
     if (songTiButtons) {
-        ok->setFont(SongTi9());
-        cancel->setFont(SongTi9());
+        ok->setFont(SongTi());
+        cancel->setFont(SongTi());
     }
     form->SetEditor(editor);
     return form;

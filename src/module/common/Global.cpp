@@ -37,6 +37,12 @@ void WriteIni(const QString &fileName, const QString &section, const QString &ke
     Win::WritePrivateProfileString(section, key, value, IniPath(fileName, folder));
 }
 
+QString SqlLiteralText(const QString &text)
+{
+    QString quoted = text;
+    return quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
 QString IfThenText(bool flag, const QString &whenTrue, const QString &whenFalse)
 {
     return flag ? whenTrue : whenFalse;

@@ -19,6 +19,10 @@ void ReadIni(const QString &fileName, const QString &section, const QString &key
 void WriteIni(const QString &fileName, const QString &section, const QString &key, const QString &folder,
               const QString &value);
 
+// text as the contents of a single-quoted SQL literal: every quote in it doubled, so that the
+// text is always read as text and never as part of the statement.
+QString SqlLiteralText(const QString &text);
+
 QString IfThenText(bool flag, const QString &whenTrue, const QString &whenFalse);
 // Never raises: any text that is not a 64-bit integer gives false.
 bool IsIntegerText(const QString &text);

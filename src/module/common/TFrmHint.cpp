@@ -1,5 +1,6 @@
 #include "TFrmHint.h"
 
+#include "module/common/DesignLook.h"
 #include "platform/widgets/ControlColor.h"
 #include "platform/widgets/TAnimate.h"
 #include "platform/widgets/TLabel.h"
@@ -14,13 +15,10 @@ namespace {
 
 const QString TurtleFile = QStringLiteral("Resource/Turtle.avi");
 
-QFont SongTi(int pointSize, int pixelSize)
+QFont SongTiPixels(int pixelSize)
 {
-    QFont font(QStringLiteral("宋体"));
-    if (pixelSize > 0)
-        font.setPixelSize(pixelSize);
-    else
-        font.setPointSize(pointSize);
+    QFont font = SongTi();
+    font.setPixelSize(pixelSize);
     return font;
 }
 
@@ -29,17 +27,18 @@ QFont SongTi(int pointSize, int pixelSize)
 TFrmHint::TFrmHint(QWidget *owner)
     : TForm(owner), Label1(new TLabel(QStringLiteral("正在统计，请稍候..."), this)), Animate1(new TAnimate(this))
 {
+    setObjectName(QStringLiteral("FrmHint"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     SetColor(this, clBtnFace);
-    setFont(SongTi(9, 0));
+    setFont(SongTi());
     setFixedSize(332, 87);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     move(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2);
 
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(SongTi(0, 14));
+    Label1->setFont(SongTiPixels(14));
     Label1->adjustSize();
     Animate1->setObjectName(QStringLiteral("Animate1"));
     Animate1->SetCommonAVI(TAnimate::aviFindFolder);

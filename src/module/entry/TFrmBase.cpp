@@ -1,6 +1,7 @@
 #include "TFrmBase.h"
 
 #include "HostContext.h"
+#include "module/common/DesignLook.h"
 #include "platform/data/TGbkCodec.h"
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/SharedMemory.h"
@@ -29,7 +30,7 @@ QString ReadMapText(const TSharedMemory &block)
 TFrmBase::TFrmBase(QWidget *owner) : TForm(owner)
 {
     setWindowFlag(Qt::FramelessWindowHint);
-    setFont(QFont(QStringLiteral("宋体"), 9));
+    setFont(SongTi());
     PanelMain = new QFrame(this);
     PanelMain->setObjectName(QStringLiteral("PanelMain"));
     PanelMain->setFrameShape(QFrame::NoFrame);

@@ -1,5 +1,7 @@
 #include "LookupStatements.h"
 
+#include "module/common/Global.h"
+
 namespace LookupSql {
 
 namespace {
@@ -17,7 +19,7 @@ QString FlatSearch(const QString &table, const QString &codeColumn, const QStrin
 {
     const QString &column = mode == 1 ? nameColumn : codeColumn;
     return QStringLiteral("Select %1,%2 from %3 where %4 Like '").arg(codeColumn, nameColumn, table, column)
-           + Quoted(text) + QStringLiteral("%' order by ") + codeColumn + QLatin1Char(' ');
+           + SqlLiteralText(text) + QStringLiteral("%' order by ") + codeColumn + QLatin1Char(' ');
 }
 
 } // namespace
@@ -53,12 +55,6 @@ TSearchKind SearchKind(quint8 mode)
     }
 }
 
-QString Quoted(const QString &text)
-{
-    QString quoted = text;
-    return quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 QString CurrentMonth()
 {
     return QStringLiteral("Select f_Csz from tbSysMsg Where f_Csmc='dqny'");
@@ -68,7 +64,7 @@ QString ManufacturerSearch(const QString &dbType, TSearchKind kind, const QStrin
 {
     const QString column = kind == TSearchKind::ByMnemonic ? QStringLiteral("f_zjf") : QStringLiteral("f_csmc");
     const QString body = PartnerColumns + QStringLiteral(" from tbcsda where (") + filter + QStringLiteral(") and  ")
-                         + column + QStringLiteral(" Like '%") + Quoted(text) + QStringLiteral("%' order by f_csbm");
+                         + column + QStringLiteral(" Like '%") + SqlLiteralText(text) + QStringLiteral("%' order by f_csbm");
     const QString type = Normalised(dbType);
     if (type == QLatin1String("DB2"))
         return QStringLiteral("Select ") + body + QStringLiteral(" fetch first 1000 row only");
@@ -80,20 +76,20 @@ QString ManufacturerSearch(const QString &dbType, TSearchKind kind, const QStrin
 QString ManufacturerMinLevel(const QString &filter, const QString &codePrefix)
 {
     return QStringLiteral("Select min(f_jb) as m_jb from tbcsda where (") + filter + QStringLiteral(") and f_csbm Like '")
-           + Quoted(codePrefix) + QStringLiteral("%'");
+           + SqlLiteralText(codePrefix) + QStringLiteral("%'");
 }
 
 QString ManufacturerLevel(const QString &filter, int level, const QString &codePrefix)
 {
     return QStringLiteral("Select ") + PartnerColumns + QStringLiteral(" from tbcsda where (") + filter
            + QStringLiteral(") and f_jb=") + QString::number(level) + QStringLiteral(" and  f_csbm Like '")
-           + Quoted(codePrefix) + QStringLiteral("%' order by f_csbm ");
+           + SqlLiteralText(codePrefix) + QStringLiteral("%' order by f_csbm ");
 }
 
 QString Manufacturer(const QString &code)
 {
     return QStringLiteral("select f_csbm,f_csmc,f_zjf,f_jb,f_kzbz,f_lxr,f_dh,f_cz,f_sh,f_mj from tbcsda where f_csbm='")
-           + Quoted(code) + QLatin1Char('\'');
+           + SqlLiteralText(code) + QLatin1Char('\'');
 }
 
 QString PayModeSearch(quint8 mode, const QString &text)

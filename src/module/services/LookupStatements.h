@@ -23,9 +23,6 @@ enum class TSearchKind { ByCode, ByName, ByMnemonic };
 std::optional<TManufacturerGroup> ManufacturerGroup(quint8 mode);
 TSearchKind SearchKind(quint8 mode);
 
-// text as the contents of a single-quoted SQL literal.
-QString Quoted(const QString &text);
-
 QString CurrentMonth();
 // Name or mnemonic contains text, at most 1000 rows, in code order; the cap written for
 // "DB2" and "ORACLE" by their own forms, for any other type as "SQLSERVER".

@@ -1,5 +1,6 @@
 #include "TFrmSelectBm.h"
 
+#include "module/common/DesignLook.h"
 #include "module/common/FlatDialog.h"
 #include "module/query/TRopWin.h"
 #include "platform/widgets/ControlColor.h"
@@ -36,7 +37,7 @@ TFrmSelectBm::TFrmSelectBm(QWidget *owner)
     setWindowTitle(QStringLiteral("选择部门"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientSize);
-    SetColor(this, 14614267);
+    SetColor(this, DesignBackground);
     setFont(FontOfHeight(QStringLiteral("MS Sans Serif"), 11));
     SetKeyPreview(true);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

@@ -2,6 +2,7 @@
 
 #include "LookupStatements.h"
 
+#include "module/common/DesignLook.h"
 #include "module/common/Global.h"
 #include "platform/widgets/TKeyHooks.h"
 #include "platform/widgets/TListItem.h"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr int DefaultWidth = 250;
 constexpr int DefaultHeight = 150;
-
-QFont LookupFont()
-{
-    QFont font(QStringLiteral("宋体"));
-    font.setPointSize(9);
-    return font;
-}
 
 } // namespace
 
@@ -193,7 +187,7 @@ TListView &TLookupWindow::PrepareList(const TPlacement &placement)
     list.ClearColumns();
     list.SetColor(placement.Color);
     list.SetViewStyle(TListView::vsReport);
-    list.setFont(LookupFont());
+    list.setFont(SongTi());
     return list;
 }
 

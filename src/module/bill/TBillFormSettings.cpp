@@ -1,0 +1,39 @@
+#include "TBillFormSettings.h"
+
+#include "module/common/Global.h"
+
+namespace {
+
+const QString Section = QStringLiteral("prepgathering");
+
+QString &FolderValue()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+const QString TBillFormSettings::FileName = QStringLiteral("Halvernpos.ini");
+
+void TBillFormSettings::SetFolder(const QString &folder)
+{
+    FolderValue() = folder;
+}
+
+QString TBillFormSettings::Folder()
+{
+    return FolderValue();
+}
+
+QString TBillFormSettings::Read(const QString &key, const QString &defaultValue)
+{
+    QString value;
+    ReadIni(FileName, Section, key, value, Folder(), defaultValue);
+    return value;
+}
+
+void TBillFormSettings::Write(const QString &key, const QString &value)
+{
+    WriteIni(FileName, Section, key, Folder(), value);
+}
