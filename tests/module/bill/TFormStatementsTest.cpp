@@ -1,6 +1,7 @@
 // The statements the entry form sends, recorded by a host in front of the real one while a clerk
-// works the form, under each database type the host may report: every statement must run on the
-// shop's database as sent, and find what the database holds. A change in the form's SQL (or in
+// works the form, under each database type the host may report and on each store (SQLite and
+// PostgreSQL): every statement must run on the shop's database as sent, and find what the
+// database holds. A change in the form's SQL (or in
 // the lookups or the order pull it uses) that the host cannot run, or that finds other rows,
 // fails here.
 #include "EntryFormFixture.h"
@@ -9,19 +10,39 @@
 #include "platform/widgets/TFlatEdit.h"
 #include "platform/widgets/TListItem.h"
 #include "platform/widgets/TListView.h"
+#include "support/TPgScratchSchema.h"
 #include "support/TRecordingHost.h"
 
 #include <QDialog>
 
+#include <tuple>
+
 namespace {
 
-class TFormStatementsTest : public EntryFormFixture, public testing::WithParamInterface<const char *> {
+// The database type the host reports, and the store the shop lives in.
+using TSetting = std::tuple<const char *, TSqlDialect>;
+
+TTestHost::TOptions HostFor(const TSetting &setting)
+{
+    // Without a PostgreSQL server the test skips; its host meanwhile lives on SQLite.
+    const TSqlDialect store = std::get<1>(setting);
+    return {.DbType = QString::fromLatin1(std::get<0>(setting)),
+            .Store = TTestHost::CanRun(store) ? store : TSqlDialect::Sqlite};
+}
+
+class TFormStatementsTest : public EntryFormFixture, public testing::WithParamInterface<TSetting> {
 protected:
-    TFormStatementsTest() : EntryFormFixture({.DbType = QString::fromLatin1(GetParam())})
+    TFormStatementsTest() : EntryFormFixture(HostFor(GetParam()))
     {
         m_recorder = new TRecordingHost(m_host.Host());
         m_formHost = TRudoDispPtr(m_recorder);
     }
+    void SetUp() override
+    {
+        if (!TTestHost::CanRun(std::get<1>(GetParam())))
+            GTEST_SKIP() << TPgScratchSchema::NoServer;
+    }
+    QString DbType() const { return QString::fromLatin1(std::get<0>(GetParam())); }
     ~TFormStatementsTest() override
     {
         EXPECT_EQ(m_recorder->Failures(), QStringList{}) << "statements the host could not run";
@@ -53,7 +74,7 @@ protected:
     // A statement of this session that ends as the database type's row cap is written.
     bool SentCapped() const
     {
-        const QString type = QString::fromLatin1(GetParam());
+        const QString type = DbType();
         for (const QString &sql : m_recorder->Statements()) {
             if ((type == u"DB2" && sql.endsWith(QStringLiteral(" fetch first 1000 row only"))) ||
                 (type == u"ORACLE" && sql.endsWith(QStringLiteral(" ) where rownum<=1000"))) ||
@@ -75,7 +96,7 @@ TEST_P(TFormStatementsTest, CustomerLookupsByNameMnemonicAndCodeLevels)
     LookUpIn(QStringLiteral("edtkhmc"), QStringLiteral("华联"));
     EXPECT_EQ(ListedCodes(), Partners(QStringLiteral("f_csmc like '%华联%'")));
     Press(Qt::Key_Escape);
-    EXPECT_TRUE(SentCapped()) << "the name search is capped as " << GetParam() << " writes it";
+    EXPECT_TRUE(SentCapped()) << "the name search is capped as " << DbType().toStdString() << " writes it";
 
     LookUpIn(QStringLiteral("edtkhzjf"), QStringLiteral("BJHL"));
     EXPECT_EQ(ListedCodes(), Partners(QStringLiteral("f_zjf like '%BJHL%'")));
@@ -149,4 +170,9 @@ TEST_P(TFormStatementsTest, OrderPullOffersTheOpenOrdersNoStandingBillCarries)
     EXPECT_EQ(offered, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDatabaseType, TFormStatementsTest, testing::Values("SQLSERVER", "DB2", "ORACLE"));
+INSTANTIATE_TEST_SUITE_P(EveryDatabaseTypeOnEachStore, TFormStatementsTest,
+                         testing::Combine(testing::Values("SQLSERVER", "DB2", "ORACLE"), TTestHost::BothStores()),
+                         [](const testing::TestParamInfo<TSetting> &info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == TSqlDialect::Postgres ? "OnPostgreSQL" : "OnSQLite");
+                         });
