@@ -5,29 +5,38 @@
 
 #include <QStringList>
 
-// The host as the module sees it, keeping the text of every QuerySql; statements containing a
-// chosen text are refused with a message, as a host whose database rejects them would.
+// The host as the module sees it, in front of another host: keeps the text of every statement
+// the module sends (QuerySql and QueryRecordset, in order) and which of them the host behind it
+// failed, with the host's messages; statements containing a chosen text are refused with a
+// message, as a host whose database rejects them would.
 class TRecordingHost : public TRudoDispObject {
 public:
     explicit TRecordingHost(TRudoDispPtr host) : m_host(std::move(host)) {}
 
     void Refuse(const QString &containing) { m_refused = containing; }
     const QStringList &Statements() const { return m_statements; }
+    // "statement -> messages" of every statement the host behind failed (not those refused here).
+    const QStringList &Failures() const { return m_failures; }
 
     TInvokeResult Invoke(qint32 dispId, QVariantList &args) override
     {
-        if (dispId == DISPID_QuerySql) {
-            m_statements.append(args.value(0).toString());
-            if (!m_refused.isEmpty() && m_statements.last().contains(m_refused)) {
-                args[1] = QStringList{QStringLiteral("数据库拒绝了语句")};
-                return {true, false, {}};
-            }
+        if (dispId != DISPID_QuerySql && dispId != DISPID_QueryRecordset)
+            return m_host->Invoke(dispId, args);
+        const QString statement = args.value(0).toString();
+        m_statements.append(statement);
+        if (!m_refused.isEmpty() && statement.contains(m_refused)) {
+            args[1] = QStringList{QStringLiteral("数据库拒绝了语句")};
+            return {true, false, {}};
         }
-        return m_host->Invoke(dispId, args);
+        const TInvokeResult result = m_host->Invoke(dispId, args);
+        if (result.Dispatched && !result.Value.toBool())
+            m_failures.append(statement + QStringLiteral(" -> ") + args.value(1).toStringList().join(u';'));
+        return result;
     }
 
 private:
     TRudoDispPtr m_host;
     QString m_refused;
     QStringList m_statements;
+    QStringList m_failures;
 };

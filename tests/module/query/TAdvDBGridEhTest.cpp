@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -337,6 +338,7 @@ TEST_F(TAdvDBGridEhTest, AFormClosingWhileADialogIsUpEndsItAsCancel)
     EXPECT_FALSE(grid->EditQueryCondition(condition, QString(), QStringLiteral("zb,cb"), QString(), QString()));
     EXPECT_TRUE(grid->QueryRows().isEmpty());
 
+    Clerk::ShowActive(&form);
     Recorder.OnModal([&](QDialog &d) {
         Add(d, "部门编码", "等于", "01");
         form.close();
@@ -344,6 +346,7 @@ TEST_F(TAdvDBGridEhTest, AFormClosingWhileADialogIsUpEndsItAsCancel)
     EXPECT_FALSE(grid->ApplyFilter(QString(), QString(), false));
     EXPECT_FALSE(Data.Filtered());
 
+    Clerk::ShowActive(&form);
     Recorder.OnModal([&](QDialog &d) {
         Clerk::Click(Named<TFlatButton>(&d, "btnno"));
         form.close();
@@ -351,4 +354,12 @@ TEST_F(TAdvDBGridEhTest, AFormClosingWhileADialogIsUpEndsItAsCancel)
     grid->ChooseColumns();
     EXPECT_TRUE(grid->Columns(0).Visible());
     EXPECT_TRUE(grid->findChildren<QDialog *>().isEmpty()) << "the dialogs went with their runs";
+
+    // A grid freed while its builder is up takes the builder along; the run ends as Cancel.
+    QPointer<TAdvDBGridEh> doomed = new TAdvDBGridEh(&form);
+    doomed->SetDataSet(&Data);
+    Clerk::ShowActive(&form);
+    Recorder.OnModal([&](QDialog &) { delete doomed.data(); });
+    EXPECT_FALSE(doomed->ApplyFilter(QString(), QString(), false));
+    EXPECT_TRUE(doomed.isNull());
 }
