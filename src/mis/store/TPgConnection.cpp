@@ -210,14 +210,6 @@ Result<TQueryResult> TPgConnection::Query(const QString &sql, const QVariantList
     return rows;
 }
 
-Result<qint64> TPgConnection::Change(const QString &sql, const QVariantList &params)
-{
-    auto executed = Exec(sql, params);
-    if (!executed)
-        return Failure(executed.Error());
-    return *executed ? QByteArray(PQcmdTuples(executed->get())).toLongLong() : 0;
-}
-
 QString TPgConnection::WithoutPassword(const QString &conninfo)
 {
     char *error = nullptr;
