@@ -174,11 +174,9 @@ Result<std::shared_ptr<pg_result>> TPgConnection::Exec(const QString &sql, const
         }
     }
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        m_lastState = result ? QString::fromLatin1(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) : QString();
         const char *primary = result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         return Failure(primary ? QString::fromUtf8(primary) : ConnectionError());
     }
-    m_lastState.clear();
     return result;
 }
 
@@ -242,10 +240,8 @@ Result<TQueryResult> TPgConnection::QueryReadOnly(const QString &sql)
     if (auto begun = Execute(QStringLiteral("BEGIN READ ONLY")); !begun)
         return Failure(begun.Error());
     auto rows = Query(sql);
-    const QString state = m_lastState;
     // Rolled back, not committed: whatever the statement changed of the session's settings
     // (set_config) goes with it.
     (void)Execute(QStringLiteral("ROLLBACK"));
-    m_lastState = state;
     return rows;
 }

@@ -37,8 +37,6 @@ public:
     bool InTransaction() const;
     // In a transaction that a failed statement has spoilt: it can only be rolled back.
     bool TransactionFailed() const;
-    // The SQLSTATE of the last failed statement ("40001", "23505" ...), empty after a success.
-    const QString &LastState() const { return m_lastState; }
 
     // "?" and "?N" outside quoted texts and names as $N.
     static QString NumberedPlaceholders(const QString &sql);
@@ -53,6 +51,5 @@ private:
     Result<std::shared_ptr<struct pg_result>> Exec(const QString &sql, const QVariantList &params);
 
     pg_conn *m_conn;
-    QString m_lastState;
     bool m_transactionLost = false; // the connection dropped inside a transaction not yet rolled back
 };
