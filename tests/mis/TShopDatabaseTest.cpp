@@ -1,6 +1,8 @@
 #include "THostCalls.h"
 
 #include "mis/store/TShopDatabase.h"
+#include "mis/store/TShopTransaction.h"
+#include "mis/store/TPgConnection.h"
 #include "mis/store/TShopSchema.h"
 #include "platform/data/TRecordset.h"
 #include "platform/win/ZorvaHostContract.h"
@@ -239,6 +241,35 @@ TEST_P(ShopDatabase, OpeningAShopGivesItsMonthsTheIndexesTheyLack)
                                   "tb200402_yskmxzb_bm", "tb200402_yskmxzb_rq"}));
     auto lines = (*reopened)->Query(QStringLiteral("SELECT count(*) FROM tb200402_spddcb"));
     EXPECT_TRUE(lines) << lines.Error().toStdString();
+}
+
+TEST(TPgShopDatabase, ADroppedConnectionIsMadeAgainButNotInsideATransactionOnPostgreSQL)
+{
+    if (!TTestHost::CanRun(TSqlDialect::Postgres))
+        GTEST_SKIP() << TPgScratchSchema::NoServer;
+    TTestHost host({.Demo = false, .Store = TSqlDialect::Postgres});
+    auto server = TPgConnection::Open(host.DatabasePath());
+    ASSERT_TRUE(server) << server.Error().toStdString();
+    auto dropConnection = [&] {
+        auto pid = host.Database().Query(QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(pid) << pid.Error().toStdString();
+        ASSERT_TRUE((*server)->Execute(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid->Rows.at(0).at(0)}));
+    };
+
+    dropConnection();
+    auto rows = host.Database().Query(QStringLiteral("SELECT count(*) FROM tbzffs"));
+    ASSERT_TRUE(rows) << rows.Error().toStdString();
+    EXPECT_EQ(rows->Rows.at(0).at(0).toInt(), 0);
+
+    {
+        TShopTransaction transaction(host.Database());
+        ASSERT_TRUE(transaction.Start());
+        ASSERT_TRUE(host.Database().Execute(QStringLiteral("INSERT INTO tbzffs (f_zffsbm,f_zffsmc) VALUES ('01','现金')")));
+        dropConnection();
+        EXPECT_FALSE(host.Database().Execute(QStringLiteral("INSERT INTO tbzffs (f_zffsbm,f_zffsmc) VALUES ('02','支票')")));
+        EXPECT_FALSE(transaction.Commit());
+    }
+    EXPECT_EQ(host.Select(QStringLiteral("SELECT count(*) FROM tbzffs")), QStringList{QStringLiteral("0")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ShopDatabase, TTestHost::BothStores(), TTestHost::StoreName);

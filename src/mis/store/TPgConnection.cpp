@@ -66,12 +66,14 @@ void IgnoreNotice(void *, const char *) {}
 
 Result<std::unique_ptr<TPgConnection>> TPgConnection::Open(const QString &conninfo)
 {
-    std::unique_ptr<TPgConnection> connection(new TPgConnection(PQconnectdb(conninfo.toUtf8().constData())));
+    // The client encoding goes with the connection's parameters, so that a reset keeps it.
+    const QByteArray dbname = conninfo.toUtf8();
+    const char *const keywords[] = {"dbname", "client_encoding", nullptr};
+    const char *const values[] = {dbname.constData(), "UTF8", nullptr};
+    std::unique_ptr<TPgConnection> connection(new TPgConnection(PQconnectdbParams(keywords, values, 1)));
     if (!connection->m_conn)
         return Failure(QStringLiteral("无法连接数据库服务器：内存不足"));
     if (PQstatus(connection->m_conn) != CONNECTION_OK)
-        return Failure(QStringLiteral("无法连接数据库服务器：%1").arg(connection->ConnectionError()));
-    if (PQsetClientEncoding(connection->m_conn, "UTF8") != 0)
         return Failure(QStringLiteral("无法连接数据库服务器：%1").arg(connection->ConnectionError()));
     PQsetNoticeProcessor(connection->m_conn, IgnoreNotice, nullptr);
     return connection;
@@ -89,12 +91,13 @@ QString TPgConnection::ConnectionError() const
 
 bool TPgConnection::InTransaction() const
 {
-    return PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    return m_transactionLost || status == PQTRANS_ACTIVE || status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
 }
 
 bool TPgConnection::TransactionFailed() const
 {
-    return PQtransactionStatus(m_conn) == PQTRANS_INERROR;
+    return m_transactionLost || PQtransactionStatus(m_conn) == PQTRANS_INERROR;
 }
 
 QString TPgConnection::NumberedPlaceholders(const QString &sql)
@@ -141,15 +144,39 @@ Result<std::shared_ptr<pg_result>> TPgConnection::Exec(const QString &sql, const
         values.push_back(isNull ? QByteArray() : ParameterText(param));
         pointers.push_back(isNull ? nullptr : values.back().constData());
     }
-    const std::shared_ptr<pg_result> result(
-        PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr, nullptr, 0), PQclear);
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (m_transactionLost) {
+        // The transaction went with the connection: only its rollback is answered, by making
+        // the connection again.
+        if (sql.trimmed().compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) != 0)
+            return Failure(QStringLiteral("与数据库服务器的连接在事务中断开，事务已撤销。"));
+        m_transactionLost = false;
+        PQreset(m_conn);
+        return std::shared_ptr<pg_result>();
+    }
+    const bool inTransaction = InTransaction();
+    auto run = [&] {
+        return std::shared_ptr<pg_result>(
+            PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr, nullptr, 0), PQclear);
+    };
+    std::shared_ptr<pg_result> result = run();
+    ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    // A connection the server or the network dropped is made again once, and the statement run
+    // again, unless it belonged to a transaction, which went with the connection.
+    if (status == PGRES_FATAL_ERROR && PQstatus(m_conn) == CONNECTION_BAD) {
+        if (inTransaction) {
+            m_transactionLost = true;
+        } else {
+            PQreset(m_conn);
+            if (PQstatus(m_conn) == CONNECTION_OK) {
+                result = run();
+                status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+            }
+        }
+    }
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        m_lastState = result ? QString::fromLatin1(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) : QString();
         const char *primary = result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         return Failure(primary ? QString::fromUtf8(primary) : ConnectionError());
     }
-    m_lastState.clear();
     return result;
 }
 
@@ -158,8 +185,10 @@ Result<TQueryResult> TPgConnection::Query(const QString &sql, const QVariantList
     auto executed = Exec(sql, params);
     if (!executed)
         return Failure(executed.Error());
-    const PGresult *result = executed->get();
     TQueryResult rows;
+    const PGresult *result = executed->get();
+    if (!result)
+        return rows;
     const int columns = PQnfields(result);
     for (int c = 0; c < columns; ++c) {
         TFieldDef def;
@@ -177,14 +206,6 @@ Result<TQueryResult> TPgConnection::Query(const QString &sql, const QVariantList
         rows.Rows.append(row);
     }
     return rows;
-}
-
-Result<qint64> TPgConnection::Change(const QString &sql, const QVariantList &params)
-{
-    auto executed = Exec(sql, params);
-    if (!executed)
-        return Failure(executed.Error());
-    return QByteArray(PQcmdTuples(executed->get())).toLongLong();
 }
 
 QString TPgConnection::WithoutPassword(const QString &conninfo)
@@ -219,10 +240,8 @@ Result<TQueryResult> TPgConnection::QueryReadOnly(const QString &sql)
     if (auto begun = Execute(QStringLiteral("BEGIN READ ONLY")); !begun)
         return Failure(begun.Error());
     auto rows = Query(sql);
-    const QString state = m_lastState;
     // Rolled back, not committed: whatever the statement changed of the session's settings
     // (set_config) goes with it.
     (void)Execute(QStringLiteral("ROLLBACK"));
-    m_lastState = state;
     return rows;
 }

@@ -16,8 +16,10 @@ struct pg_conn;
 // are written with SQLite's placeholders ("?" or "?N"), which become $N outside quoted texts, so
 // the store's statements read the same on both databases. Every statement goes through the
 // extended query protocol, which runs exactly one statement: text after a ";" is refused by the
-// server, not run. The server's notices ("already exists, skipping") are dropped. It knows
-// nothing of the shop's tables; one connection is used from one thread.
+// server, not run. The server's notices ("already exists, skipping") are dropped. A connection
+// the server or the network dropped is made again at the next statement outside a transaction;
+// inside one, every statement fails until the transaction's ROLLBACK.
+// It knows nothing of the shop's tables; one connection is used from one thread.
 class TPgConnection {
 public:
     // conninfo: any libpq connection string, "host=... dbname=..." or a postgresql:// URI.
@@ -28,8 +30,6 @@ public:
 
     Result<TQueryResult> Query(const QString &sql, const QVariantList &params = {});
     Result<void> Execute(const QString &sql, const QVariantList &params = {});
-    // A data change; gives the number of rows it changed.
-    Result<qint64> Change(const QString &sql, const QVariantList &params = {});
     // The statement in a read-only transaction of its own, rolled back at the end: the server
     // refuses any write in it, and settings it changes do not outlast it.
     Result<TQueryResult> QueryReadOnly(const QString &sql);
@@ -37,8 +37,6 @@ public:
     bool InTransaction() const;
     // In a transaction that a failed statement has spoilt: it can only be rolled back.
     bool TransactionFailed() const;
-    // The SQLSTATE of the last failed statement ("40001", "23505" ...), empty after a success.
-    const QString &LastState() const { return m_lastState; }
 
     // "?" and "?N" outside quoted texts and names as $N.
     static QString NumberedPlaceholders(const QString &sql);
@@ -48,9 +46,10 @@ public:
 private:
     explicit TPgConnection(pg_conn *connection) : m_conn(connection) {}
     QString ConnectionError() const;
-    // The statement's result, or null with the failure's message.
+    // The statement's result (null for the rollback of a transaction the connection lost), or
+    // the failure's message.
     Result<std::shared_ptr<struct pg_result>> Exec(const QString &sql, const QVariantList &params);
 
     pg_conn *m_conn;
-    QString m_lastState;
+    bool m_transactionLost = false; // the connection dropped inside a transaction not yet rolled back
 };

@@ -43,11 +43,6 @@ Result<TQueryResult> TPgShopDatabase::RunReadOnly(const QString &sql)
     return m_connection->QueryReadOnly(sql);
 }
 
-Result<qint64> TPgShopDatabase::Change(const QString &sql, const QVariantList &params)
-{
-    return m_connection->Change(sql, params);
-}
-
 Result<QStringList> TPgShopDatabase::TableNames()
 {
     auto tables = Query(QStringLiteral("SELECT tablename FROM pg_tables WHERE schemaname=current_schema()"));

@@ -15,7 +15,6 @@ public:
     static Result<std::unique_ptr<TPgShopDatabase>> Open(const QString &conninfo);
 
     TSqlDialect Dialect() const override { return TSqlDialect::Postgres; }
-    Result<qint64> Change(const QString &sql, const QVariantList &params = {}) override;
     Result<QStringList> TableNames() override;
     Result<QStringList> IndexNames() override;
     Result<void> BeginWrite() override;

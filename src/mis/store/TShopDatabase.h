@@ -40,8 +40,6 @@ public:
 
     Result<void> Execute(const QString &sql, const QVariantList &params = {});
     Result<TQueryResult> Query(const QString &sql, const QVariantList &params = {});
-    // A data change; gives the number of rows it changed.
-    virtual Result<qint64> Change(const QString &sql, const QVariantList &params = {}) = 0;
     // One statement that reads only, as the module's SQL must be; the month tables it names
     // are created first, so a month without bills reads as empty instead of failing.
     Result<TQueryResult> QueryReadOnly(const QString &sql);

@@ -198,13 +198,6 @@ Result<TQueryResult> TSqliteShopDatabase::RunReadOnly(const QString &sql)
     return Statement(sql, {}, true);
 }
 
-Result<qint64> TSqliteShopDatabase::Change(const QString &sql, const QVariantList &params)
-{
-    if (auto done = Statement(sql, params, false); !done)
-        return Failure(done.Error());
-    return qint64(sqlite3_changes64(m_db));
-}
-
 Result<QStringList> TSqliteShopDatabase::TableNames()
 {
     auto tables = Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"));

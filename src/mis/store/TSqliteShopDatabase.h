@@ -14,7 +14,6 @@ public:
     ~TSqliteShopDatabase() override;
 
     TSqlDialect Dialect() const override { return TSqlDialect::Sqlite; }
-    Result<qint64> Change(const QString &sql, const QVariantList &params = {}) override;
     Result<QStringList> TableNames() override;
     Result<QStringList> IndexNames() override;
     Result<void> BeginWrite() override;
