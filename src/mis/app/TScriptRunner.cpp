@@ -15,7 +15,10 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <algorithm>
 
 TScriptRunner::TScriptRunner(TFrmHalvernMain &host, TSqlText sql, QTextStream &out, QTextStream &err)
     : m_host(host), m_finder(host), m_sql(std::move(sql)), m_out(out), m_err(err),
@@ -53,10 +56,29 @@ void TScriptRunner::Schedule()
     QTimer::singleShot(0, this, &TScriptRunner::Step);
 }
 
+namespace {
+
+// A busy window tells the clerk to wait; it takes no focus and no input.
+bool BusyWindowShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        return window->isVisible() && window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    });
+}
+
+constexpr int BusyPollMs = 20;
+
+} // namespace
+
 void TScriptRunner::Step()
 {
     if (m_stopped)
         return;
+    if (m_running > 0 && BusyWindowShown()) {
+        QTimer::singleShot(BusyPollMs, this, &TScriptRunner::Step);
+        return;
+    }
     if (m_steps.empty()) {
         if (m_next == m_commands.size()) {
             m_stopped = true;
@@ -71,6 +93,8 @@ void TScriptRunner::Step()
     m_steps.pop_front();
     m_line = step.Line;
     Schedule();
+    ++m_running;
+    const auto ran = qScopeGuard([this] { --m_running; });
     try {
         const Result<void> done = step.Run();
         if (!done)

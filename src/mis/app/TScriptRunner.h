@@ -21,6 +21,8 @@ class TFrmHalvernMain;
 // steps (typing is one step a character), and the step after is queued before a step runs, so
 // that a step that opens a modal window or waits in an event loop of its own leaves the next
 // steps to run inside that loop; between steps the event loop delivers what the last one posted.
+// A step that shows a busy window (a window that takes no focus) lets the event loop run for a
+// moment while it still works: the next step waits until that window has gone.
 // Prints what it observes to out; the first failure stops the run, is printed to err and ends
 // the application's event loops with exit code 1. A finished run ends them with 0.
 class TScriptRunner : public QObject {
@@ -69,7 +71,8 @@ private:
     QList<TScriptCommand> m_commands;
     qsizetype m_next = 0;
     std::deque<TStep> m_steps;
-    int m_line = 0; // of the step running now
+    int m_line = 0;    // of the step running now
+    int m_running = 0; // steps running, one inside the other
     bool m_stopped = false;
     int m_exitCode = 0;
 };
