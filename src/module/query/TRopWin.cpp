@@ -15,6 +15,8 @@ void TRopWin::Popup()
         return;
     }
     TRopInst note;
+    // The note shown carries the popup's name, so that a scripted run can reach it.
+    note.setObjectName(objectName());
     note.Prepare(m_font, m_brush, m_lines, m_xPos, m_yPos, m_timeClose);
     note.ShowModal();
 }
