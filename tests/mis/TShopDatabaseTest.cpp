@@ -128,3 +128,31 @@ TEST(TShopDatabase, QueryRecordsetHandsBackARecordsetOfTheRows)
     EXPECT_EQ(recordset.Data().RecordCount(), 6);
     EXPECT_EQ(recordset.Data().Value(0, 1).toString(), QStringLiteral("现金"));
 }
+
+TEST(TShopDatabase, OpeningAShopGivesItsMonthsTheIndexesTheyLack)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("shop.db"));
+    const QString indexes = QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL"
+                                           " AND tbl_name LIKE 'tb2004%' ORDER BY name");
+    {
+        auto db = TShopDatabase::Open(path);
+        ASSERT_TRUE(db);
+        ASSERT_TRUE((*db)->EnsureMonthTables(QStringLiteral("200401")));
+        ASSERT_TRUE((*db)->EnsureMonthTables(QStringLiteral("200402")));
+        for (const char *name : {"tb200401_Yskmxzb_rq", "tb200401_Yskmxzb_bm", "tb200402_Ysfxmmx_cs"})
+            ASSERT_TRUE((*db)->Execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name))));
+        ASSERT_TRUE((*db)->Execute(QStringLiteral("DROP TABLE tb200402_spddcb")));
+    }
+    auto reopened = TShopDatabase::Open(path);
+    ASSERT_TRUE(reopened) << reopened.Error().toStdString();
+    auto names = (*reopened)->Query(indexes);
+    ASSERT_TRUE(names);
+    QStringList found;
+    for (const auto &row : names->Rows)
+        found.append(row.at(0).toString());
+    EXPECT_EQ(found, QStringList({"tb200401_Ysfxmmx_cs", "tb200401_Yskmxzb_bm", "tb200401_Yskmxzb_rq", "tb200402_Ysfxmmx_cs",
+                                  "tb200402_Yskmxzb_bm", "tb200402_Yskmxzb_rq"}));
+    auto lines = (*reopened)->Query(QStringLiteral("SELECT count(*) FROM tb200402_spddcb"));
+    EXPECT_TRUE(lines) << lines.Error().toStdString();
+}

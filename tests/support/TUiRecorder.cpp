@@ -17,10 +17,22 @@ TUiRecorder::~TUiRecorder()
     Win::SetModalRunner(std::move(m_previousRunner));
     EXPECT_TRUE(m_boxAnswers.empty()) << m_boxAnswers.size() << " queued box answers were never used";
     EXPECT_TRUE(m_modalHandlers.empty()) << m_modalHandlers.size() << " queued modal handlers were never used";
+    for (qsizetype i = m_read; i < m_boxes.size(); ++i) {
+        if (!m_expected.at(i))
+            ADD_FAILURE() << "a box was shown that the test neither expected nor read: "
+                          << m_boxes.at(i).Caption.toStdString() << ": " << m_boxes.at(i).Text.toStdString();
+    }
+}
+
+const QList<TUiRecorder::TShownBox> &TUiRecorder::Boxes() const
+{
+    m_read = m_boxes.size();
+    return m_boxes;
 }
 
 QStringList TUiRecorder::BoxTexts() const
 {
+    m_read = m_boxes.size();
     QStringList texts;
     for (const TShownBox &box : m_boxes)
         texts << box.Caption + QStringLiteral(": ") + box.Text;
@@ -31,12 +43,18 @@ QStringList TUiRecorder::TakeBoxTexts()
 {
     QStringList texts = BoxTexts();
     m_boxes.clear();
+    m_expected.clear();
+    m_read = 0;
     return texts;
 }
 
 int TUiRecorder::ShowBox(const Win::TMessageBoxRequest &request)
 {
-    m_boxes.append(TShownBox{request.Owner, request.Text, request.Caption, request.Flags});
+    // Copies of the texts: a literal's text lives in the library that showed it, which a test may
+    // unload before it reads the box.
+    m_boxes.append(TShownBox{request.Owner, QString(request.Text.unicode(), request.Text.size()),
+                             QString(request.Caption.unicode(), request.Caption.size()), request.Flags});
+    m_expected.append(!m_boxAnswers.empty());
     if (!m_boxAnswers.empty()) {
         const int answer = m_boxAnswers.front();
         m_boxAnswers.pop_front();
@@ -44,6 +62,7 @@ int TUiRecorder::ShowBox(const Win::TMessageBoxRequest &request)
     }
     if ((request.Flags & 0x0F) == Win::MB_OK)
         return Win::IDOK;
+    m_expected.last() = true; // reported here already
     ADD_FAILURE() << "unexpected question box: " << request.Caption.toStdString() << ": " << request.Text.toStdString();
     return Win::IDCANCEL;
 }

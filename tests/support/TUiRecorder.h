@@ -15,9 +15,15 @@ class QDialog;
 // Answers the module's message boxes and modal windows while a test runs, and keeps what it was
 // shown. Installed for its lifetime; the previous seams come back when it goes.
 //
-// A box takes the next queued answer; a box with only an OK button needs none. A modal window
-// is shown for real, the next queued handler drives it (keys, clicks) and the window's own
-// result is returned. A question or a modal window nobody expected fails the test.
+// Every box must be accounted for, so that an error box nobody looked at cannot pass unseen:
+// - expected: AnswerBox queues the answer of the next box (IDOK for a box with only OK);
+// - read: BoxTexts, TakeBoxTexts or Boxes hand the test every box shown so far.
+// A box with only an OK button that nothing queued an answer for is answered OK and kept; if the
+// test never reads it, the recorder fails the test when it goes, naming the box. A question box
+// nobody queued an answer for fails the test at once (and is answered Cancel).
+// A modal window is shown for real, the next queued handler drives it (keys, clicks) and the
+// window's own result is returned; a modal window nobody expected fails the test.
+// Answers or handlers still queued when the recorder goes fail the test too.
 class TUiRecorder {
 public:
     struct TShownBox {
@@ -38,7 +44,8 @@ public:
     void AnswerBox(int result) { m_boxAnswers.push_back(result); }
     void OnModal(TModalHandler handler) { m_modalHandlers.push_back(std::move(handler)); }
 
-    const QList<TShownBox> &Boxes() const { return m_boxes; }
+    // Reading the boxes marks every box shown so far as seen by the test.
+    const QList<TShownBox> &Boxes() const;
     QStringList BoxTexts() const;           // "caption: text" of every box, oldest first
     QStringList TakeBoxTexts();             // the same, and forgets them
     const QStringList &ModalTitles() const { return m_modalTitles; }
@@ -53,5 +60,7 @@ private:
     std::deque<int> m_boxAnswers;
     std::deque<TModalHandler> m_modalHandlers;
     QList<TShownBox> m_boxes;
+    QList<bool> m_expected;      // per box in m_boxes: it took a queued answer
+    mutable qsizetype m_read = 0; // boxes m_boxes[0 .. m_read) have been handed to the test
     QStringList m_modalTitles;
 };

@@ -1,8 +1,18 @@
 #include "TZorvaLibrary.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <dlfcn.h>
+
+QString TZorvaLibrary::DefaultPath(const QString &executableFolder)
+{
+    const QDir folder(executableFolder);
+    const QString beside = folder.filePath(QStringLiteral("libzorva.so"));
+    if (QFile::exists(beside))
+        return beside;
+    return QDir::cleanPath(folder.filePath(QStringLiteral(HALVERN_BIN_TO_LIBDIR "/libzorva.so")));
+}
 
 Result<std::unique_ptr<TZorvaLibrary>> TZorvaLibrary::Load(const QString &path)
 {

@@ -14,6 +14,9 @@ class TZorvaLibrary {
 public:
     // Fails with the loader's message when the file cannot be loaded or lacks an entry point.
     static Result<std::unique_ptr<TZorvaLibrary>> Load(const QString &path);
+    // Where the host looks for libzorva.so: beside its executable (a build tree), else in the
+    // installed plug-in folder relative to the executable's folder.
+    static QString DefaultPath(const QString &executableFolder);
     ~TZorvaLibrary();
     TZorvaLibrary(const TZorvaLibrary &) = delete;
     TZorvaLibrary &operator=(const TZorvaLibrary &) = delete;

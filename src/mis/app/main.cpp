@@ -51,7 +51,7 @@ void FillDefaults(THostOptions &options)
     if (options.DatabasePath.isEmpty())
         options.DatabasePath = Win::HostProgramFolder() + QStringLiteral("shop.db");
     if (options.ModulePath.isEmpty())
-        options.ModulePath = QCoreApplication::applicationDirPath() + QStringLiteral("/libzorva.so");
+        options.ModulePath = TZorvaLibrary::DefaultPath(QCoreApplication::applicationDirPath());
 }
 
 int Maintain(const THostOptions &options)

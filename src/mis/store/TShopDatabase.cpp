@@ -141,7 +141,30 @@ Result<std::unique_ptr<TShopDatabase>> TShopDatabase::Open(const QString &path)
     }
     if (auto created = db->CreateSchema(); !created)
         return Failure(QStringLiteral("无法建立数据库结构 %1：%2").arg(path, created.Error()));
+    if (auto completed = db->CompleteMonthTables(); !completed)
+        return Failure(QStringLiteral("无法建立数据库结构 %1：%2").arg(path, completed.Error()));
     return db;
+}
+
+Result<void> TShopDatabase::CompleteMonthTables()
+{
+    const QStringList months = ExistingMonths();
+    if (months.isEmpty())
+        return Success();
+    TShopTransaction transaction(*this);
+    if (auto started = transaction.Start(); !started)
+        return started;
+    for (const QString &month : months) {
+        for (const QString &statement : TShopSchema::MonthStatements(month)) {
+            if (auto done = Execute(statement); !done)
+                return done;
+        }
+    }
+    if (auto committed = transaction.Commit(); !committed)
+        return committed;
+    for (const QString &month : months)
+        m_monthsPresent.insert(month);
+    return Success();
 }
 
 Result<void> TShopDatabase::CreateSchema()

@@ -95,15 +95,24 @@ QStringList TShopSchema::MonthStatements(const QString &month)
     const QString header = MonthTable(month, QStringLiteral("Yskmxzb"));
     const QString payments = MonthTable(month, QStringLiteral("yskmxcb"));
     const QString items = MonthTable(month, QStringLiteral("Ysfxmmx"));
+    return QStringList{
+               Format(BillHeaderTable, header),
+               Format(PaymentLineTable, payments, header),
+               Format(ItemLineTable, items, header),
+               Format(OrderHeaderTable, MonthTable(month, QStringLiteral("spddzb"))),
+               Format(OrderLineTable, MonthTable(month, QStringLiteral("spddcb"))),
+           }
+           + MonthIndexStatements(month);
+}
+
+QStringList TShopSchema::MonthIndexStatements(const QString &month)
+{
+    const QString header = MonthTable(month, QStringLiteral("Yskmxzb"));
+    const QString items = MonthTable(month, QStringLiteral("Ysfxmmx"));
     return {
-        Format(BillHeaderTable, header),
         QStringLiteral("CREATE INDEX IF NOT EXISTS %1_bm ON %1 (f_bmbm, f_djh)").arg(header),
         QStringLiteral("CREATE INDEX IF NOT EXISTS %1_rq ON %1 (f_zdrq, f_djh)").arg(header),
-        Format(PaymentLineTable, payments, header),
-        Format(ItemLineTable, items, header),
         QStringLiteral("CREATE INDEX IF NOT EXISTS %1_cs ON %1 (f_csbm, f_ddh)").arg(items),
-        Format(OrderHeaderTable, MonthTable(month, QStringLiteral("spddzb"))),
-        Format(OrderLineTable, MonthTable(month, QStringLiteral("spddcb"))),
     };
 }
 

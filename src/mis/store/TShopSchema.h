@@ -15,6 +15,11 @@ public:
 
     static QStringList BaseStatements();
     static QStringList MonthStatements(const QString &month);
+    // The month's secondary indexes (part of MonthStatements): bill headers by department and
+    // number and by date and number, item lines by customer and order. The month queries over
+    // headers and payment lines also use the primary keys (number, department, flag [, line]).
+    // A shop opened by this host gets any of them its months lack.
+    static QStringList MonthIndexStatements(const QString &month);
 
     // Six digits yyyymm with a month 01..12.
     static bool IsMonth(const QString &text);

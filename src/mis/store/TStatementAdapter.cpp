@@ -50,44 +50,89 @@ bool IsIdentifierChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-// Renames each call of IsNull outside quoted texts and quoted names.
-QString IsNullToIfNull(const QString &sql)
+// The end of the quoted text or name that opens at start (past its closing quote; a doubled
+// quote inside stays part of it), or the end of the statement when it is not closed.
+qsizetype QuotedEnd(const QString &sql, qsizetype start)
 {
-    static const QRegularExpression call(QStringLiteral("^isnull\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    const QChar open = sql.at(start);
+    const QChar close = open == QLatin1Char('[') ? QLatin1Char(']') : open;
+    for (qsizetype i = start + 1; i < sql.size(); ++i) {
+        if (sql.at(i) != close)
+            continue;
+        if (close != QLatin1Char(']') && i + 1 < sql.size() && sql.at(i + 1) == close) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return sql.size();
+}
+
+bool IsQuote(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[');
+}
+
+qsizetype SkipBlanks(const QString &sql, qsizetype i)
+{
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    return i;
+}
+
+// Renames each call of IsNull, and on PostgreSQL each Like, outside quoted texts and names.
+QString RewriteWords(const QString &sql, TSqlDialect target)
+{
+    const bool postgres = target == TSqlDialect::Postgres;
     QString out;
-    out.reserve(sql.size());
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
+    out.reserve(sql.size() + 16);
+    for (qsizetype i = 0; i < sql.size();) {
         const QChar c = sql.at(i);
-        if (!quote.isNull()) {
+        if (IsQuote(c)) {
+            const qsizetype end = QuotedEnd(sql, i);
+            out.append(QStringView(sql).mid(i, end - i));
+            i = end;
+            continue;
+        }
+        if (!IsIdentifierChar(c)) {
             out.append(c);
-            if (c == quote)
-                quote = QChar(); // a doubled quote reopens at once on the next character
+            ++i;
             continue;
         }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
-            quote = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            out.append(c);
-            continue;
+        qsizetype end = i;
+        while (end < sql.size() && IsIdentifierChar(sql.at(end)))
+            ++end;
+        const QStringView word = QStringView(sql).mid(i, end - i);
+        if (word.compare(QLatin1String("isnull"), Qt::CaseInsensitive) == 0 && SkipBlanks(sql, end) < sql.size()
+            && sql.at(SkipBlanks(sql, end)) == QLatin1Char('(')) {
+            out.append(postgres ? QStringLiteral("COALESCE") : QStringLiteral("ifnull"));
+        } else if (postgres && word.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0) {
+            out.append(QStringLiteral("ILIKE"));
+            const qsizetype literal = SkipBlanks(sql, end);
+            if (literal < sql.size() && sql.at(literal) == QLatin1Char('\'')) {
+                const qsizetype literalEnd = QuotedEnd(sql, literal);
+                out.append(QStringView(sql).mid(end, literalEnd - end));
+                out.append(QStringLiteral(" ESCAPE ''"));
+                end = literalEnd;
+            }
+        } else {
+            out.append(word);
         }
-        if ((i == 0 || !IsIdentifierChar(sql.at(i - 1))) && (c == QLatin1Char('i') || c == QLatin1Char('I'))
-            && call.match(sql.mid(i, 16)).hasMatch()) {
-            out.append(QStringLiteral("ifnull"));
-            i += 5;
-            continue;
-        }
-        out.append(c);
+        i = end;
     }
     return out;
 }
 
 } // namespace
 
-TStatementAdapter::TStatementAdapter(QString dbType) : m_dbType(std::move(dbType).trimmed().toUpper()) {}
+TStatementAdapter::TStatementAdapter(QString dbType, TSqlDialect target)
+    : m_dbType(std::move(dbType).trimmed().toUpper()), m_target(target)
+{
+}
 
 QString TStatementAdapter::Translate(const QString &sql) const
 {
-    const QString statement = IsNullToIfNull(sql);
+    const QString statement = RewriteWords(sql, m_target);
     if (m_dbType == QLatin1String("DB2"))
         return Db2FetchFirst(statement);
     if (m_dbType == QLatin1String("ORACLE"))

@@ -2,6 +2,9 @@
 
 #include "TReportPainter.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,40 +23,70 @@ QPageLayout LayoutFor(const TPreparedPage &page)
 
 } // namespace
 
-Result<void> TReportPrinter::PaintAll(const TPreparedReport &report, QPagedPaintDevice &device, double dotsPerInch)
+namespace {
+
+Result<void> Done(const Result<bool> &done)
 {
-    if (report.Pages.isEmpty())
+    if (!done)
+        return Failure(done.Error());
+    return Success();
+}
+
+} // namespace
+
+Result<bool> TReportPrinter::PaintAll(const TPageSource &pages, QPagedPaintDevice &device, double dotsPerInch,
+                                      const TExportProgress &progress)
+{
+    const int count = pages.PageCount();
+    if (count == 0)
         return Failure(QStringLiteral("报表没有可输出的页面"));
-    device.setPageLayout(LayoutFor(report.Pages.first()));
+    TPreparedPage page = pages.Page(0);
+    device.setPageLayout(LayoutFor(page));
     QPainter painter;
     if (!painter.begin(&device))
         return Failure(QStringLiteral("无法开始输出报表"));
     const double pixelsPerMm = dotsPerInch / 25.4;
-    for (qsizetype i = 0; i < report.Pages.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
+        if (progress && !progress(i, count)) {
+            painter.end();
+            return false;
+        }
         if (i > 0) {
-            device.setPageLayout(LayoutFor(report.Pages.at(i)));
+            page = pages.Page(i);
+            device.setPageLayout(LayoutFor(page));
             if (!device.newPage()) {
                 painter.end();
                 return Failure(QStringLiteral("无法开始报表的第 %1 页").arg(i + 1));
             }
         }
-        TReportPainter::PaintPage(painter, report.Pages.at(i), pixelsPerMm);
+        TReportPainter::PaintPage(painter, page, pixelsPerMm);
     }
     if (!painter.end())
         return Failure(QStringLiteral("报表输出未能完成"));
-    return Success();
+    return true;
 }
 
 Result<void> TReportPrinter::ExportToPdf(const TPreparedReport &report, const QString &fileName, const QString &title)
 {
-    QPdfWriter writer(fileName);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Halvern"));
-    writer.setResolution(600);
-    const Result<void> done = PaintAll(report, writer, writer.resolution());
+    return Done(ExportToPdf(TPreparedPages(report), fileName, title, {}));
+}
+
+Result<bool> TReportPrinter::ExportToPdf(const TPageSource &pages, const QString &fileName, const QString &title,
+                                         const TExportProgress &progress)
+{
+    Result<bool> done = false;
+    {
+        QPdfWriter writer(fileName);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Halvern"));
+        writer.setResolution(600);
+        done = PaintAll(pages, writer, writer.resolution(), progress);
+    }
+    if (!done || !*done)
+        QFile::remove(fileName);
     if (!done)
         return Failure(QStringLiteral("无法导出 PDF 文件 %1：%2").arg(fileName, done.Error()));
-    return Success();
+    return *done;
 }
 
 Result<void> TReportPrinter::Print(const TPreparedReport &report, const QString &title)
@@ -66,6 +99,12 @@ Result<void> TReportPrinter::Print(const TPreparedReport &report, const QString 
 
 Result<void> TReportPrinter::Print(const TPreparedReport &report, const QString &title, const QString &printerName)
 {
+    return Done(Print(TPreparedPages(report), title, printerName, {}));
+}
+
+Result<bool> TReportPrinter::Print(const TPageSource &pages, const QString &title, const QString &printerName,
+                                   const TExportProgress &progress)
+{
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull())
         return Failure(QStringLiteral("打印机 %1 不存在，无法打印！").arg(printerName));
@@ -74,8 +113,55 @@ Result<void> TReportPrinter::Print(const TPreparedReport &report, const QString 
     printer.setFullPage(true);
     if (!printer.isValid())
         return Failure(QStringLiteral("打印机 %1 不可用，无法打印！").arg(printerName));
-    const Result<void> done = PaintAll(report, printer, printer.resolution());
+    const Result<bool> done = PaintAll(pages, printer, printer.resolution(), progress);
     if (!done)
         return Failure(QStringLiteral("打印失败：%1").arg(done.Error()));
-    return Success();
+    if (!*done)
+        printer.abort();
+    return *done;
+}
+
+QString TReportPrinter::PageImageName(const QString &fileName, int page, int pageCount)
+{
+    if (pageCount <= 1)
+        return fileName;
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString base = suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size());
+    return base + QStringLiteral("_%1").arg(page + 1) + suffix;
+}
+
+Result<bool> TReportPrinter::ExportToPng(const TPageSource &pages, const QString &fileName, int dotsPerInch,
+                                         const TExportProgress &progress)
+{
+    const int count = pages.PageCount();
+    if (count == 0)
+        return Failure(QStringLiteral("报表没有可输出的页面"));
+    const double pixelsPerMm = dotsPerInch / 25.4;
+    QStringList written;
+    for (int i = 0; i < count; ++i) {
+        if (progress && !progress(i, count)) {
+            for (const QString &name : written)
+                QFile::remove(name);
+            return false;
+        }
+        const TPreparedPage page = pages.Page(i);
+        QImage image(QSize(int(std::lround(page.Size.width() * pixelsPerMm)), int(std::lround(page.Size.height() * pixelsPerMm))),
+                     QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(std::lround(pixelsPerMm * 1000)));
+        image.setDotsPerMeterY(int(std::lround(pixelsPerMm * 1000)));
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            TReportPainter::PaintPage(painter, page, pixelsPerMm);
+        }
+        const QString name = PageImageName(fileName, i, count);
+        if (!image.save(name, "PNG")) {
+            for (const QString &done : written)
+                QFile::remove(done);
+            return Failure(QStringLiteral("无法写入图片文件 %1").arg(name));
+        }
+        written.append(name);
+    }
+    return true;
 }

@@ -172,7 +172,10 @@ bool WritePrivateProfileString(const QString &section, const QString &key, const
 QString HostFolderFor(const QString &executableFolder)
 {
     const QFileInfo folder(executableFolder);
-    if (!executableFolder.isEmpty() && folder.isDir() && folder.isWritable())
+    // An installed host's folder holds programs, not settings, even where it is writable (root).
+    const bool installed = !executableFolder.isEmpty()
+                           && QFileInfo(QDir(executableFolder).filePath(QStringLiteral(HALVERN_BIN_TO_DATADIR))).isDir();
+    if (!executableFolder.isEmpty() && folder.isDir() && folder.isWritable() && !installed)
         return QDir(executableFolder).absolutePath() + u'/';
     const QString config =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/halvern/");

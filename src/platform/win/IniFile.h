@@ -12,8 +12,9 @@ QString GetPrivateProfileString(const QString &section, const QString &key, cons
 // Creates the file and the section when missing. False when the file cannot be written.
 bool WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
                                const QString &fileName);
-// The folder of the running executable, ending with "/"; where it is not writable (an installed
-// host), the user's configuration folder for the host ("~/.config/halvern/"), created on demand.
+// The folder of the running executable, ending with "/"; for an installed host (share/halvern
+// beside its bin folder) or where that folder is not writable, the user's configuration folder
+// for the host ("~/.config/halvern/"), created on demand.
 QString HostProgramFolder();
 
 } // namespace Win

@@ -58,6 +58,9 @@ private:
     QStringList &m_log;
 };
 
+// What the entry form tells the clerk when the host answers none of its calls.
+const QStringList HostAnswersNothing{QStringLiteral("警告: 获取数据库类型失败!"), QStringLiteral("错误: 取得当前年月时出错！")};
+
 void FreeClosedForms()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -146,6 +149,7 @@ TEST_F(TFrmBaseTest, EveryEntryPointEmbedsItsFormInTheHostPanel)
         delete form;
     }
     EXPECT_TRUE(m_hostMessages.isEmpty()) << "a form freed by the host's panel does not close";
+    EXPECT_EQ(m_ui.TakeBoxTexts(), HostAnswersNothing) << "the entry form reads its context from a host that answers nothing";
 }
 
 TEST_F(TFrmBaseTest, AnEntryPointStoresTheHostContext)
@@ -158,6 +162,8 @@ TEST_F(TFrmBaseTest, AnEntryPointStoresTheHostContext)
     EXPECT_EQ(HostService.Get(), m_service);
     EXPECT_EQ(ModuleApplicationHandle(), Win::HandleOf(&m_application)) << "the form adopted the host's window";
     EXPECT_EQ(FrmPregatheringInput.data(), Forms().value(0));
+
+    EXPECT_EQ(m_ui.TakeBoxTexts(), HostAnswersNothing);
 
     const int held = m_service->References();
     ReleaseHostContext();

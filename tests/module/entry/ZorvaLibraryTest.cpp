@@ -51,6 +51,8 @@ TEST(ZorvaLibrary, AHostLoadsTheLibraryEmbedsAFormAndUnloadsIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(hostMessages, QStringList{QStringLiteral("404")});
+    EXPECT_EQ(ui.TakeBoxTexts(), (QStringList{QStringLiteral("警告: 获取数据库类型失败!"), QStringLiteral("错误: 取得当前年月时出错！")}))
+        << "the form reads its context from a host that answers nothing";
 
     ASSERT_EQ(dlclose(library), 0);
     EXPECT_FALSE(serviceAlive) << "the freed form and the unloaded library let go of every reference";

@@ -150,3 +150,15 @@ TEST(HostProgramFolder, FallsBackToTheUsersConfigurationFolder)
     EXPECT_EQ(folder, home.path() + QStringLiteral("/halvern/"));
     EXPECT_TRUE(QFileInfo(folder).isDir()) << "the folder is created";
 }
+
+TEST(HostProgramFolder, AnInstalledHostUsesTheConfigurationFolderEvenWhereItsFolderIsWritable)
+{
+    QTemporaryDir prefix;
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/halvern/templates")));
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    const QString folder = Win::HostFolderFor(prefix.filePath(QStringLiteral("bin")));
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(folder, home.path() + QStringLiteral("/halvern/"));
+}

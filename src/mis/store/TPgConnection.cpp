@@ -1,0 +1,201 @@
+#include "TPgConnection.h"
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace {
+
+// Built-in type oids (pg_type.h), the ones whose values are numbers.
+enum : Oid { BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700, Float8Oid = 701,
+             NumericOid = 1700 };
+
+// A result that clears itself.
+class TPgResult {
+public:
+    explicit TPgResult(PGresult *result) : m_result(result) {}
+    ~TPgResult() { PQclear(m_result); }
+    TPgResult(const TPgResult &) = delete;
+    TPgResult &operator=(const TPgResult &) = delete;
+    PGresult *Get() const { return m_result; }
+
+private:
+    PGresult *m_result;
+};
+
+TFieldType TypeOf(Oid type)
+{
+    switch (type) {
+    case BoolOid:
+    case Int8Oid:
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+        return TFieldType::Integer;
+    case Float4Oid:
+    case Float8Oid:
+    case NumericOid:
+        return TFieldType::Float;
+    default:
+        return TFieldType::String;
+    }
+}
+
+QVariant Value(const PGresult *result, int row, int column, TFieldType type)
+{
+    if (PQgetisnull(result, row, column))
+        return {};
+    const char *text = PQgetvalue(result, row, column);
+    if (PQftype(result, column) == BoolOid)
+        return QVariant(qint64(text[0] == 't' ? 1 : 0));
+    switch (type) {
+    case TFieldType::Integer:
+        return QVariant(QByteArray(text).toLongLong());
+    case TFieldType::Float:
+        return QVariant(QByteArray(text).toDouble());
+    default:
+        return QString::fromUtf8(text, PQgetlength(result, row, column));
+    }
+}
+
+QByteArray ParameterText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(value.toDouble(), 'g', 17);
+    case QMetaType::QByteArray:
+        return value.toByteArray();
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+void IgnoreNotice(void *, const char *) {}
+
+} // namespace
+
+Result<std::unique_ptr<TPgConnection>> TPgConnection::Open(const QString &conninfo)
+{
+    std::unique_ptr<TPgConnection> connection(new TPgConnection(PQconnectdb(conninfo.toUtf8().constData())));
+    if (!connection->m_conn)
+        return Failure(QStringLiteral("无法连接数据库服务器：内存不足"));
+    if (PQstatus(connection->m_conn) != CONNECTION_OK)
+        return Failure(QStringLiteral("无法连接数据库服务器：%1").arg(connection->ConnectionError()));
+    if (PQsetClientEncoding(connection->m_conn, "UTF8") != 0)
+        return Failure(QStringLiteral("无法连接数据库服务器：%1").arg(connection->ConnectionError()));
+    PQsetNoticeProcessor(connection->m_conn, IgnoreNotice, nullptr);
+    return connection;
+}
+
+TPgConnection::~TPgConnection()
+{
+    PQfinish(m_conn);
+}
+
+QString TPgConnection::ConnectionError() const
+{
+    return QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+}
+
+bool TPgConnection::InTransaction() const
+{
+    return PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+}
+
+QString TPgConnection::NumberedPlaceholders(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    QChar quote;
+    int next = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            out.append(c);
+            if (c == quote)
+                quote = QChar(); // a doubled quote reopens at once on the next character
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            out.append(c);
+            continue;
+        }
+        if (c != u'?') {
+            out.append(c);
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < sql.size() && sql.at(end).isDigit())
+            ++end;
+        out.append(u'$');
+        out.append(end > i + 1 ? sql.mid(i + 1, end - i - 1) : QString::number(++next));
+        i = end - 1;
+    }
+    return out;
+}
+
+Result<TQueryResult> TPgConnection::Query(const QString &sql, const QVariantList &params)
+{
+    const QByteArray text = NumberedPlaceholders(sql).toUtf8();
+    std::vector<QByteArray> values;
+    std::vector<const char *> pointers;
+    values.reserve(size_t(params.size()));
+    for (const QVariant &param : params) {
+        const bool isNull = !param.isValid() || param.isNull();
+        values.push_back(isNull ? QByteArray() : ParameterText(param));
+        pointers.push_back(isNull ? nullptr : values.back().constData());
+    }
+    const TPgResult result(PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
+                                        nullptr, 0));
+    const ExecStatusType status = result.Get() ? PQresultStatus(result.Get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        m_lastState = result.Get() ? QString::fromLatin1(PQresultErrorField(result.Get(), PG_DIAG_SQLSTATE)) : QString();
+        const char *primary = result.Get() ? PQresultErrorField(result.Get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        return Failure(primary ? QString::fromUtf8(primary) : ConnectionError());
+    }
+    m_lastState.clear();
+
+    TQueryResult rows;
+    const int columns = PQnfields(result.Get());
+    for (int c = 0; c < columns; ++c) {
+        TFieldDef def;
+        def.Name = QString::fromUtf8(PQfname(result.Get(), c));
+        def.DataType = TypeOf(PQftype(result.Get(), c));
+        rows.Columns.append(def);
+    }
+    const int count = PQntuples(result.Get());
+    rows.Rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(Value(result.Get(), r, c, rows.Columns.at(c).DataType));
+        rows.Rows.append(row);
+    }
+    return rows;
+}
+
+Result<void> TPgConnection::Execute(const QString &sql, const QVariantList &params)
+{
+    auto done = Query(sql, params);
+    if (!done)
+        return Failure(done.Error());
+    return Success();
+}
+
+Result<TQueryResult> TPgConnection::QueryReadOnly(const QString &sql)
+{
+    if (InTransaction())
+        return Failure(QStringLiteral("只读查询不能在写事务中执行：%1").arg(sql.trimmed()));
+    if (auto begun = Execute(QStringLiteral("BEGIN READ ONLY")); !begun)
+        return Failure(begun.Error());
+    auto rows = Query(sql);
+    const QString state = m_lastState;
+    (void)Execute(rows ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    m_lastState = state;
+    return rows;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "TQueryResult.h"
+
+#include "platform/data/Result.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+struct pg_conn;
+
+// One connection to a PostgreSQL server through libpq: runs one statement at a time with bound
+// parameters and gives the rows as a TQueryResult, typed by the server's column types. Statements
+// are written with SQLite's placeholders ("?" or "?N"), which become $N outside quoted texts, so
+// the store's statements read the same on both databases. Every statement goes through the
+// extended query protocol, which runs exactly one statement: text after a ";" is refused by the
+// server, not run. The server's notices ("already exists, skipping") are dropped. It knows
+// nothing of the shop's tables; one connection is used from one thread.
+class TPgConnection {
+public:
+    // conninfo: any libpq connection string, "host=... dbname=..." or a postgresql:// URI.
+    static Result<std::unique_ptr<TPgConnection>> Open(const QString &conninfo);
+    ~TPgConnection();
+    TPgConnection(const TPgConnection &) = delete;
+    TPgConnection &operator=(const TPgConnection &) = delete;
+
+    Result<TQueryResult> Query(const QString &sql, const QVariantList &params = {});
+    Result<void> Execute(const QString &sql, const QVariantList &params = {});
+    // The statement in a read-only transaction of its own: the server refuses any write in it.
+    Result<TQueryResult> QueryReadOnly(const QString &sql);
+
+    bool InTransaction() const;
+    // The SQLSTATE of the last failed statement ("40001", "23505" ...), empty after a success.
+    const QString &LastState() const { return m_lastState; }
+
+    // "?" and "?N" outside quoted texts and names as $N.
+    static QString NumberedPlaceholders(const QString &sql);
+
+private:
+    explicit TPgConnection(pg_conn *connection) : m_conn(connection) {}
+    QString ConnectionError() const;
+
+    pg_conn *m_conn;
+    QString m_lastState;
+};
