@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,12 @@ int TUiRecorder::RunModal(QDialog &dialog)
     }
     const TModalHandler handler = std::move(m_modalHandlers.front());
     m_modalHandlers.pop_front();
+    // The handler may free the window's owner, and the window with it.
+    const QPointer<QDialog> alive(&dialog);
     handler(dialog);
     QApplication::processEvents();
+    if (!alive)
+        return QDialog::Rejected;
     if (dialog.isVisible()) {
         ADD_FAILURE() << "modal window still open after its handler: " << dialog.windowTitle().toStdString();
         dialog.reject();

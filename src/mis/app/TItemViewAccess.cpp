@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -123,7 +124,8 @@ QStringList TItemViewAccess::HeaderAndRows(bool &hasHeader) const
     const QAbstractItemModel *model = m_view->model();
     QStringList titles;
     hasHeader = false;
-    for (int column = 0; column < model->columnCount(); ++column) {
+    const QList<int> columns = ShownColumns();
+    for (int column : columns) {
         titles << model->headerData(column, Qt::Horizontal).toString();
         hasHeader = hasHeader || !titles.last().isEmpty();
     }
@@ -131,11 +133,51 @@ QStringList TItemViewAccess::HeaderAndRows(bool &hasHeader) const
         lines << titles.join(QLatin1Char('\t'));
     for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;
-        for (int column = 0; column < model->columnCount(); ++column)
+        for (int column : columns)
             cells << CellString(model->index(row, column));
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines;
+}
+
+QList<int> TItemViewAccess::ShownColumns() const
+{
+    QList<int> columns;
+    const auto *table = qobject_cast<const QTableView *>(m_view);
+    for (int column = 0; column < m_view->model()->columnCount(); ++column)
+        if (!table || !table->isColumnHidden(column))
+            columns << column;
+    return columns;
+}
+
+Result<QString> TItemViewAccess::Footer() const
+{
+    if (!m_view || m_grid || m_view->metaObject()->indexOfMethod("FooterText(int)") < 0)
+        return Failure(QStringLiteral("the grid has no footer"));
+    QStringList texts;
+    for (int column : ShownColumns()) {
+        QString text;
+        QMetaObject::invokeMethod(m_view, "FooterText", Q_RETURN_ARG(QString, text), Q_ARG(int, column));
+        texts << text;
+    }
+    return texts.join(QLatin1Char('\t'));
+}
+
+Result<void> TItemViewAccess::DoubleClick(int column, int row)
+{
+    if (const Result<void> current = SetCurrentCell(column, row); !current)
+        return current;
+    if (m_grid)
+        return Failure(QStringLiteral("a column grid takes no double click here"));
+    const QModelIndex index = m_view->model()->index(row, column);
+    m_view->scrollTo(index);
+    const QRect cell = m_view->visualRect(index).intersected(m_view->viewport()->rect());
+    if (cell.isEmpty())
+        return Failure(QStringLiteral("cell %1,%2 is not on screen").arg(column).arg(row));
+    // A real double click: the first press and release, then the second press as a double click.
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    return Success();
 }
 
 Result<void> TItemViewAccess::SetCurrentCell(int column, int row)

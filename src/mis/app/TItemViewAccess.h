@@ -2,6 +2,8 @@
 
 #include "platform/data/Result.h"
 
+#include <QList>
+
 #include <QStringList>
 
 class QAbstractItemView;
@@ -23,11 +25,17 @@ public:
     QStringList HeaderAndRows(bool &hasHeader) const;
     Result<void> SetCurrentCell(int column, int row);
     Result<void> ToggleCheck(int column, int row);
+    // A data grid's footer (its FooterText), the shown columns tab-separated.
+    Result<QString> Footer() const;
+    // Makes the cell current and double-clicks it with the mouse.
+    Result<void> DoubleClick(int column, int row);
     // Makes the first row whose cell in any column reads text the current, selected row.
     Result<void> ChooseRow(const QString &text);
 
 private:
     Result<void> CheckCell(int column, int row) const;
+    // The model's columns a table view shows (all of them for other views).
+    QList<int> ShownColumns() const;
     QString GridCell(int column, int row) const;
 
     QAbstractItemView *m_view = nullptr;

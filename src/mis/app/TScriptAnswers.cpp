@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPair>
@@ -123,6 +124,12 @@ int TScriptAnswers::RunModal(QDialog &dialog)
 
 void TScriptAnswers::Apply(QDialog &dialog, const QString &answer)
 {
+    // A file dialog takes the answer as the file name, as if typed and confirmed.
+    if (auto *files = qobject_cast<QFileDialog *>(&dialog)) {
+        files->selectFile(answer);
+        QMetaObject::invokeMethod(files, "accept");
+        return;
+    }
     if (QAbstractButton *button = ButtonNamed(dialog, {answer})) {
         QTest::mouseClick(button, Qt::LeftButton);
         return;

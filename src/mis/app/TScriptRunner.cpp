@@ -10,12 +10,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -222,6 +227,12 @@ Result<void> TScriptRunner::Run(const TScriptCommand &command)
     }
     if (verb == QLatin1String("rows"))
         return PrintRows(args[0]);
+    if (verb == QLatin1String("footer"))
+        return PrintFooter(args[0]);
+    if (verb == QLatin1String("date"))
+        return SetDate(args[0], args[1]);
+    if (verb == QLatin1String("popup"))
+        return Popup(args[0], args[1]);
     if (verb == QLatin1String("sql")) {
         const Result<QString> rows = m_sql(args[0]);
         if (!rows)
@@ -245,6 +256,8 @@ Result<void> TScriptRunner::Run(const TScriptCommand &command)
         return grid.SetCurrentCell(column, row);
     if (verb == QLatin1String("check"))
         return grid.ToggleCheck(column, row);
+    if (verb == QLatin1String("dblclick"))
+        return grid.DoubleClick(column, row);
     const Result<QString> text = grid.CellText(column, row);
     if (!text)
         return Failure(text.Error());
@@ -319,6 +332,67 @@ Result<void> TScriptRunner::PrintRows(const QString &name)
     for (qsizetype i = 0; i < lines.size(); ++i)
         m_out << (hasHeader && i == 0 ? "  [header] " : "  ") << lines[i] << Qt::endl;
     return Success();
+}
+
+Result<void> TScriptRunner::PrintFooter(const QString &name)
+{
+    const Result<QWidget *> control = Control(name, false);
+    if (!control)
+        return Failure(control.Error());
+    const Result<QString> footer = TItemViewAccess(*control).Footer();
+    if (!footer)
+        return Failure(QStringLiteral("\"%1\": %2").arg(name, footer.Error()));
+    m_out << "footer " << name << ": " << *footer << Qt::endl;
+    return Success();
+}
+
+Result<void> TScriptRunner::SetDate(const QString &name, const QString &text)
+{
+    const Result<QWidget *> control = Control(name, true);
+    if (!control)
+        return Failure(control.Error());
+    auto *picker = qobject_cast<QDateEdit *>(*control);
+    if (!picker)
+        return Failure(QStringLiteral("\"%1\" is not a date picker").arg(name));
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        return Failure(QStringLiteral("\"%1\" is not a date yyyy-mm-dd").arg(text));
+    if (date < picker->minimumDate() || date > picker->maximumDate())
+        return Failure(QStringLiteral("%1 cannot hold %2").arg(name, text));
+    picker->setFocus(Qt::OtherFocusReason);
+    picker->setDate(date);
+    return Success();
+}
+
+Result<void> TScriptRunner::Popup(const QString &name, const QString &item)
+{
+    const Result<QWidget *> control = Control(name, true);
+    if (!control)
+        return Failure(control.Error());
+    QMenu *menu = nullptr;
+    if (auto *button = qobject_cast<QToolButton *>(*control))
+        menu = button->menu();
+    else if (auto *push = qobject_cast<QPushButton *>(*control))
+        menu = push->menu();
+    if (!menu)
+        menu = (*control)->findChild<QMenu *>();
+    if (!menu)
+        return Failure(QStringLiteral("\"%1\" has no popup menu").arg(name));
+    QStringList captions;
+    for (QAction *action : menu->actions()) {
+        const QString caption = QString(action->text()).remove(QLatin1Char('&'));
+        if (action->objectName() == item || caption == item || action->text() == item) {
+            if (!action->isEnabled()) {
+                m_out << "popup " << name << " " << item << ": not enabled, nothing happens" << Qt::endl;
+                return Success();
+            }
+            action->trigger();
+            return Success();
+        }
+        if (!action->isSeparator())
+            captions << caption;
+    }
+    return Failure(QStringLiteral("no item \"%1\" in the popup menu of %2 (items: %3)").arg(item, name, captions.join(", ")));
 }
 
 Result<void> TScriptRunner::Shot(const QString &file)

@@ -60,6 +60,9 @@ private:
     Result<void> Click(const QString &name);
     Result<void> Choose(const QString &name, const QString &text);
     Result<void> PrintRows(const QString &name);
+    Result<void> PrintFooter(const QString &name);
+    Result<void> SetDate(const QString &name, const QString &text);
+    Result<void> Popup(const QString &name, const QString &item);
     Result<void> Shot(const QString &file);
 
     TFrmHalvernMain &m_host;

@@ -10,6 +10,7 @@
 #include "platform/win/MessageBox.h"
 
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 
 #include <cmath>
@@ -69,10 +70,14 @@ std::optional<QString> TBillEntrySave::Save(const TBillEntryHeader &header)
     double paid = 0;
     for (int k = 0; k < payments.Count(); ++k)
         paid += payments.Items(k).f_zfje;
-    if (!SameAmount(paymentFooter, itemTotal)
-        && Box(QStringLiteral("应收与收款不等，继续吗"), QStringLiteral("询问"), Win::MB_YESNO | Win::MB_ICONQUESTION)
-               != Win::IDYES)
-        return std::nullopt;
+    if (!SameAmount(paymentFooter, itemTotal)) {
+        // The form may go while the question is up; then nothing of it may be touched.
+        const QPointer<TAdvColumnGrid> alive(&m_items.Grid());
+        const int answer =
+            Box(QStringLiteral("应收与收款不等，继续吗"), QStringLiteral("询问"), Win::MB_YESNO | Win::MB_ICONQUESTION);
+        if (!alive || answer != Win::IDYES)
+            return std::nullopt;
+    }
     TBillShares shares;
     if (SameAmount(paid, itemTotal)) {
         const double first = m_items.AmountAt(1);

@@ -6,6 +6,8 @@
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/MessageBox.h"
 
+#include <QPointer>
+
 TBillLineGrid::TBillLineGrid(TAdvColumnGrid &grid, TPaymentRecords &lines, int amountCol, TZorvaClass &service,
                              QWidget *lookupPanel, Win::HWND owner)
     : m_service(service), m_lookupPanel(lookupPanel), m_owner(owner), m_grid(grid), m_lines(lines),
@@ -43,6 +45,7 @@ void TBillLineGrid::Setup()
 
 void TBillLineGrid::Clear()
 {
+    CancelLookup();
     m_grid.ClearRows(1, m_grid.RowCount() - 2);
     m_grid.SetRowCount(NewBillRows);
     m_lines.Clear();
@@ -131,12 +134,15 @@ QPoint TBillLineGrid::LookupPlace() const
     return {grid.x() + m_grid.ColWidths(0), grid.y() + m_grid.DefaultRowHeight() * m_grid.Row()};
 }
 
-void TBillLineGrid::WaitForLookup() const
+void TBillLineGrid::CancelLookup()
 {
-    m_service.WaitWhileLookupOpen();
+    if (m_lookupOpen)
+        m_service.CancelLookup();
 }
 
-void TBillLineGrid::ShowBox(const QString &text, const QString &caption, unsigned flags) const
+bool TBillLineGrid::ShowBox(const QString &text, const QString &caption, unsigned flags)
 {
+    const QPointer<QObject> alive(&m_lookupReceiver);
     Win::MessageBox(m_owner, text, caption, flags);
+    return bool(alive);
 }

@@ -6,10 +6,13 @@
 #include "platform/win/WindowHandles.h"
 
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <Qt>
+
+#include <functional>
 
 class QWidget;
 class TAdvColumnGrid;
@@ -22,8 +25,10 @@ class TZorvaClass;
 // when the footer is next. In the amount column of a line row only digits, one "." and a
 // leading "-" can be typed. Once the footer sum is on, it is recalculated after every accepted
 // move. Enter and
-// leaving a cell are the derived grid's. Columns, rows and the footer are the bill sheet's
-// (TBillSheet); it does not read or write the configuration file.
+// leaving a cell are the derived grid's. A lookup the grid opens reports to it when the list
+// closes, never to an editor that is gone or about a bill the grid no longer shows: emptying the
+// grid or adding and removing rows ends that lookup first. Columns, rows and the footer are the
+// bill sheet's (TBillSheet); it does not read or write the configuration file.
 class TBillLineGrid {
 public:
     static constexpr int NewBillRows = TBillSheet::NewBillRows;
@@ -40,6 +45,8 @@ public:
 
     // Empties every data row and the list; the grid has NewBillRows rows again.
     void Clear();
+    // Ends a lookup this grid opened as Esc would; the cell shows its line again.
+    void CancelLookup();
     // Appends line to the list and shows cells (from column 0) in its row, first inserting an
     // empty row before the footer when the row would be the footer.
     TPaymentRecord &AppendLine(TPaymentRecord line, const QStringList &cells);
@@ -70,9 +77,22 @@ protected:
     // Where a lookup list opens: under the current row, right of column 0, in the panel's
     // coordinates.
     QPoint LookupPlace() const;
-    // Runs after a lookup has been opened: processes events until the clerk has closed the list.
-    void WaitForLookup() const;
-    void ShowBox(const QString &text, const QString &caption, unsigned flags) const;
+    // Wraps the continuation of a lookup this grid opens: it runs only while the editor lives,
+    // and the grid knows its lookup is over before the continuation's own code runs.
+    template <typename TInfo>
+    std::function<void(const TInfo &)> WhenChosen(std::function<void(const TInfo &)> chosen)
+    {
+        m_lookupOpen = true;
+        return [this, chosen = std::move(chosen)](const TInfo &info) {
+            m_lookupOpen = false;
+            chosen(info);
+        };
+    }
+    // The receiver of the grid's lookups: it goes with the editor.
+    QObject *LookupReceiver() { return &m_lookupReceiver; }
+    // Shows a box; false when the editor went while it was up, after which nothing of it may be
+    // touched.
+    bool ShowBox(const QString &text, const QString &caption, unsigned flags);
     bool IsAmountCell(int col, int row) const { return col == m_amountCol && IsLineRow(row); }
 
     TZorvaClass &m_service;
@@ -87,4 +107,6 @@ private:
     TPaymentRecords &m_lines;
     int m_amountCol;
     bool m_walking = false;
+    bool m_lookupOpen = false;
+    QObject m_lookupReceiver;
 };

@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QFocusEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -118,8 +119,13 @@ void TFrmPregatheringInput::ConnectHandlers()
         {ToolButton3, &TFrmPregatheringInput::ToolButton3Click},
         {btnExit, &TFrmPregatheringInput::btnExitClick},
     };
+    // A tool button takes no focus, so a lookup list stays open under a click: the click ends it
+    // first, so that no choice made later lands in the bill the button changed.
     for (const auto &[button, handler] : clicks)
-        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] {
+            m_service->CancelLookup();
+            (this->*handler)();
+        });
 }
 
 void TFrmPregatheringInput::FormCreate()
@@ -231,6 +237,7 @@ void TFrmPregatheringInput::FormActivate()
 
 void TFrmPregatheringInput::StartNewBill()
 {
+    m_service->CancelLookup();
     QVariant number;
     QVariant month = m_info.CurYearMonth;
     if (!m_host.BillQuery(0, number, month)) {
@@ -313,8 +320,14 @@ void TFrmPregatheringInput::LookupCustomer(TFlatEdit *field, quint8 mode)
     const TFlatEdit *row = field == edtkhbm ? edtkhmc : field;
     const int left = field->mapTo(PanelMain, QPoint(0, 0)).x();
     const int top = row->mapTo(PanelMain, QPoint(0, 0)).y() + row->height();
-    m_service->LookupManufacturer(mode, PanelMain, edtbz_, field, field->text(), m_customer, clWhite, 0, 0, top,
-                                  left);
+    // The customer is open while the clerk chooses; the choice arrives before the focus moves on
+    // to the remark, whose refresh shows it.
+    m_customer.Code.clear();
+    m_customer.Name.clear();
+    m_customer.Mnemonic.clear();
+    m_service->LookupManufacturer(mode, PanelMain, edtbz_, field, field->text(), this,
+                                  [this](const TManufacturerInfo &chosen) { m_customer = chosen; }, clWhite, 0, 0,
+                                  top, left);
 }
 
 void TFrmPregatheringInput::HeadRefresh()
@@ -455,7 +468,10 @@ void TFrmPregatheringInput::btnGdClick()
         if (!m_items.Items(k).f_ddh.isEmpty())
             request.OrdersOnBill << m_items.Items(k).f_ddh;
     }
-    if (const std::optional<TOrderPullChoice> choice = m_orderPull->Run(request))
+    // The picker is modal: the form may be closed, or even freed, before it returns.
+    const QPointer<TFrmPregatheringInput> self(this);
+    const std::optional<TOrderPullChoice> choice = m_orderPull->Run(request);
+    if (self && !m_closed && choice)
         ApplyPulledOrders(*choice);
 }
 
@@ -557,7 +573,7 @@ void TFrmPregatheringInput::FormClose(TCloseAction &)
         return;
     m_closed = true;
     m_activation.reset();
-    m_orderPull.reset();
+    m_service->CancelLookup();
     // A form that closed at once never read the settings, so it keeps the clerk's ones.
     if (m_shown) {
         const QString folder = SettingsFolder();
@@ -567,9 +583,8 @@ void TFrmPregatheringInput::FormClose(TCloseAction &)
         layout.Save(*sgdInputys);
         layout.Save(*sgdinputsk);
     }
-    m_itemGrid.reset();
-    m_paymentGrid.reset();
-    m_service.reset();
+    // The service object, the grid editors and the picker go with the form, once no handler of
+    // it is running any more (the base close frees it later).
 }
 
 Win::HWND TFrmPregatheringInput::Handle() const

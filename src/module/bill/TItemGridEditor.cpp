@@ -6,8 +6,6 @@
 #include "platform/widgets/TColor.h"
 #include "platform/win/MessageBox.h"
 
-#include <QPointer>
-
 namespace {
 
 const QString AmountFormat = QStringLiteral("####0.00");
@@ -31,6 +29,7 @@ TItemGridEditor::TItemGridEditor(TAdvColumnGrid &grid, TPaymentRecords &items, T
 
 void TItemGridEditor::StartBill(const QString &firstCode, const QString &firstName)
 {
+    CancelLookup();
     TAdvColumnGrid &grid = Grid();
     grid.ClearRows(1, grid.RowCount() - 2);
     grid.SetRowCount(NewBillRows);
@@ -47,6 +46,7 @@ void TItemGridEditor::StartBill(const QString &firstCode, const QString &firstNa
 
 bool TItemGridEditor::DeleteRow()
 {
+    CancelLookup();
     const int row = Grid().Row();
     if (!IsLineRow(row) || row == 1)
         return false;
@@ -58,6 +58,7 @@ bool TItemGridEditor::DeleteRow()
 
 bool TItemGridEditor::InsertRow()
 {
+    CancelLookup();
     const int row = Grid().Row();
     if (!IsLineRow(row) || row == 1)
         return false;
@@ -77,8 +78,8 @@ bool TItemGridEditor::TakeCurrentRow()
         grid.SetCells(AmountColumn, 1, QStringLiteral("0.00"));
     TPaymentRecord &line = Lines().Items(row - 1);
     if (line.f_sfxmbm.trimmed().isEmpty()) {
-        ShowBox(QStringLiteral("应收项目不能为空"), QStringLiteral("提示"), Win::MB_OK | Win::MB_ICONINFORMATION);
-        grid.FocusCell(CodeCol, row);
+        if (ShowBox(QStringLiteral("应收项目不能为空"), QStringLiteral("提示"), Win::MB_OK | Win::MB_ICONINFORMATION))
+            grid.FocusCell(CodeCol, row);
         return false;
     }
     line.f_sfje = StrToFloat(grid.Cells(AmountColumn, row));
@@ -109,34 +110,37 @@ void TItemGridEditor::EnterKey(int &key)
 void TItemGridEditor::LookupItem(int col, int row)
 {
     TAdvColumnGrid &grid = Grid();
-    QPointer<TAdvColumnGrid> alive(&grid);
     grid.HideInplaceEdit();
     const QPoint at = LookupPlace();
-    m_service.LookupPayInOut(col == CodeCol ? 0 : 1, m_lookupPanel, &grid, &grid, grid.Cells(col, row), m_payInOut,
+    m_service.LookupPayInOut(col == CodeCol ? 0 : 1, m_lookupPanel, &grid, &grid, grid.Cells(col, row),
+                             LookupReceiver(),
+                             WhenChosen<TPayInOutInfo>([this, row](const TPayInOutInfo &item) { ItemChosen(row, item); }),
                              clWhite, 0, 0, at.y(), at.x());
-    WaitForLookup();
-    // The form may have gone while the clerk was choosing.
-    if (!alive)
-        return;
-    if (m_payInOut.Code.isEmpty()) {
+}
+
+void TItemGridEditor::ItemChosen(int row, const TPayInOutInfo &item)
+{
+    TAdvColumnGrid &grid = Grid();
+    if (item.Code.isEmpty()) {
         const bool lineRow = IsLineRow(row);
         grid.SetCells(CodeCol, row, lineRow ? Lines().Items(row - 1).f_sfxmbm : QString());
         grid.SetCells(NameCol, row, lineRow ? Lines().Items(row - 1).f_sfxmmc : QString());
         return;
     }
-    const QString chosen = m_payInOut.Code.trimmed();
+    const QString chosen = item.Code.trimmed();
     for (int k = 0; k < Lines().Count(); ++k) {
         if (k != row - 1 && Lines().Items(k).f_sfxmbm.trimmed() == chosen) {
-            ShowBox(QStringLiteral("此收付项目已经存在，不能存在相同的收付项目"), QStringLiteral("错误"),
-                    Win::MB_OK | Win::MB_ICONERROR);
+            if (!ShowBox(QStringLiteral("此收付项目已经存在，不能存在相同的收付项目"), QStringLiteral("错误"),
+                         Win::MB_OK | Win::MB_ICONERROR))
+                return;
             for (const int emptied : {CodeCol, NameCol, AmountColumn})
                 grid.SetCells(emptied, row, QString());
             return;
         }
     }
     TPaymentRecord &line = IsLineRow(row) ? Lines().Items(row - 1) : Lines().Add();
-    line.f_sfxmbm = m_payInOut.Code;
-    line.f_sfxmmc = m_payInOut.Name;
+    line.f_sfxmbm = item.Code;
+    line.f_sfxmmc = item.Name;
     grid.SetCells(CodeCol, row, line.f_sfxmbm);
     grid.SetCells(NameCol, row, line.f_sfxmmc);
     grid.SelectCell(AmountColumn, row);

@@ -7,8 +7,8 @@
 // The receivable-item grid of the entry form (sgdInputys) over the item list: columns 收款项目编码,
 // 收款项目名称, 含税金额 (the amount), 订单号 and 备注. Row 1 holds the bill's first item: its code and
 // name take no typing, and it can be neither deleted nor preceded by an inserted line. Enter on a
-// code or name looks the item up (by code or by name) and waits for the clerk's choice, which
-// may not be an item of another line. Leaving a line row needs an item and an amount, which the
+// code or name looks the item up (by code or by name); the row takes the clerk's choice when
+// the list closes, unless it is the item of another line. Leaving a line row needs an item and an amount, which the
 // line then keeps.
 //
 // With typing off (the modification form) no cell can be edited and no key is hooked: the grid
@@ -46,7 +46,8 @@ protected:
 
 private:
     void LookupItem(int col, int row);
+    // The end of the lookup opened on row: nothing (the row shows its line again), an item of
+    // another line (refused), or the row's item.
+    void ItemChosen(int row, const TPayInOutInfo &item);
     bool IsFirstItemCell(int col, int row) const;
-
-    TPayInOutInfo m_payInOut;
 };

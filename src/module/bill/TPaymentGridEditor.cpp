@@ -53,6 +53,7 @@ bool TPaymentGridEditor::IsLockedRow(int row) const
 
 bool TPaymentGridEditor::DeleteRow()
 {
+    CancelLookup();
     const int row = Grid().Row();
     if (!IsLineRow(row))
         return false;
@@ -64,6 +65,7 @@ bool TPaymentGridEditor::DeleteRow()
 
 bool TPaymentGridEditor::InsertRow()
 {
+    CancelLookup();
     const int row = Grid().Row();
     if (!IsLineRow(row))
         return false;
@@ -80,13 +82,13 @@ bool TPaymentGridEditor::TakeCurrentRow()
     if (IsLineRow(row)) {
         TPaymentRecord &line = Lines().Items(row - 1);
         if (grid.Cells(AmountColumn, row).trimmed().isEmpty()) {
-            Tell(QStringLiteral("收款项目的金额不能为空"));
-            grid.FocusCell(AmountColumn, row);
+            if (Tell(QStringLiteral("收款项目的金额不能为空")))
+                grid.FocusCell(AmountColumn, row);
             return false;
         }
         if (line.f_zffsbm.trimmed().isEmpty()) {
-            Tell(QStringLiteral("收付方式不能空"));
-            grid.FocusCell(MethodCol, row);
+            if (Tell(QStringLiteral("收付方式不能空")))
+                grid.FocusCell(MethodCol, row);
             return false;
         }
         line.f_zfje = StrToFloat(grid.Cells(AmountColumn, row));
@@ -120,24 +122,30 @@ void TPaymentGridEditor::EnterKey(int &key)
 void TPaymentGridEditor::LookupMethod(int row)
 {
     TAdvColumnGrid &grid = Grid();
-    QPointer<TAdvColumnGrid> alive(&grid);
     grid.HideInplaceEdit();
     const QPoint at = LookupPlace();
-    m_service.LookupPayMode(0, m_lookupPanel, &grid, &grid, grid.Cells(MethodCol, row), m_payMode, clWhite, 0, 0,
-                            at.y(), at.x());
-    WaitForLookup();
-    // The form may have gone while the clerk was choosing.
-    if (!alive)
-        return;
-    if (m_payMode.Code.isEmpty()) {
+    m_service.LookupPayMode(0, m_lookupPanel, &grid, &grid, grid.Cells(MethodCol, row), LookupReceiver(),
+                            WhenChosen<TpayModeInfo>([this, row](const TpayModeInfo &method) { MethodChosen(row, method); }),
+                            clWhite, 0, 0, at.y(), at.x());
+}
+
+void TPaymentGridEditor::MethodChosen(int row, const TpayModeInfo &method)
+{
+    TAdvColumnGrid &grid = Grid();
+    if (method.Code.isEmpty()) {
         grid.SetCells(MethodCol, row, IsLineRow(row) ? Lines().Items(row - 1).f_zffsmc : QString());
         return;
     }
     TPaymentRecord &line = IsLineRow(row) ? Lines().Items(row - 1) : Lines().Add();
-    line.f_zffsbm = m_payMode.Code;
-    line.f_zffsmc = m_payMode.Name;
-    if (m_stamp)
+    line.f_zffsbm = method.Code;
+    line.f_zffsmc = method.Name;
+    if (m_stamp) {
+        // The stamp may have to tell the clerk that the server's time could not be read.
+        const QPointer<QObject> alive(LookupReceiver());
         m_stamp(line);
+        if (!alive)
+            return;
+    }
     grid.SetCells(MethodCol, row, line.f_zffsmc);
     grid.SetCells(OperatorCol, row, line.f_czrmc);
     grid.SetCells(TimeCol, row, line.f_czsj);
@@ -177,7 +185,7 @@ void TPaymentGridEditor::LeaveCell(int, int row, bool &canSelect)
     line.f_zph = grid.Cells(ChequeCol, current);
 }
 
-void TPaymentGridEditor::Tell(const QString &text) const
+bool TPaymentGridEditor::Tell(const QString &text)
 {
-    ShowBox(text, QStringLiteral("提示"), Win::MB_OK | Win::MB_ICONINFORMATION);
+    return ShowBox(text, QStringLiteral("提示"), Win::MB_OK | Win::MB_ICONINFORMATION);
 }

@@ -9,8 +9,8 @@
 
 // The payment grid of a bill form (sgdinputsk) over the payment list: columns 支付方式 (the
 // method's name), 收款金额 (the amount), 支票号码, 操作人 and 操作时间. Enter on the method looks it up
-// by code and waits for the clerk's choice; the line chosen for is stamped with who entered it
-// and when. An amount typed on the entry row without a method is discarded when the cursor
+// by code; the row takes the clerk's choice when the list closes, and the line chosen for is
+// stamped with who entered it and when. An amount typed on the entry row without a method is discarded when the cursor
 // leaves it; leaving a line row needs a method and an amount other than 0.
 //
 // On the modification form the lines of the stored bill (f_Flag "1") are locked
@@ -53,9 +53,12 @@ protected:
 
 private:
     void LookupMethod(int row);
-    void Tell(const QString &text) const;
+    // The end of the lookup opened on row: nothing (the row shows its line's method again) or
+    // the row's method.
+    void MethodChosen(int row, const TpayModeInfo &method);
+    // False when the editor went while the box was up.
+    bool Tell(const QString &text);
 
     TStampLine m_stamp;
-    TpayModeInfo m_payMode;
     bool m_lockStored = false;
 };

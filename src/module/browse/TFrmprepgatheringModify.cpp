@@ -26,6 +26,7 @@
 #include "platform/win/MessageBox.h"
 
 #include <QLayout>
+#include <QPointer>
 
 #include <optional>
 
@@ -113,8 +114,13 @@ void TFrmprepgatheringModify::ConnectHandlers()
         {ToolButton3, &TFrmprepgatheringModify::ToolButton3Click},
         {btnExit, &TFrmprepgatheringModify::btnExitClick},
     };
+    // A tool button takes no focus, so a lookup list stays open under a click: the click ends it
+    // first, so that no choice made later lands in a bill the button changed.
     for (const auto &[button, handler] : clicks)
-        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] {
+            m_service->CancelLookup();
+            (this->*handler)();
+        });
 }
 
 void TFrmprepgatheringModify::FormCreate()
@@ -181,11 +187,9 @@ void TFrmprepgatheringModify::FormClose(TCloseAction &)
     if (m_closed)
         return;
     m_closed = true;
-    // The picker goes with the form's window; the settings are only read.
-    m_orderPull.reset();
-    m_itemGrid.reset();
-    m_paymentGrid.reset();
-    m_service.reset();
+    m_service->CancelLookup();
+    // The settings are only read. The service object, the grid editors and the picker go with
+    // the form, once no handler of it is running any more (the base close frees it later).
 }
 
 bool TFrmprepgatheringModify::LoadBill(const QString &bill, const QString &department)
@@ -223,21 +227,15 @@ void TFrmprepgatheringModify::Navigate(TStep step)
             m_currentBill = value;
         return;
     }
-    switch (step) {
-    case TStep::First:
-    case TStep::Last:
-        Tell(QStringLiteral("没有可供修改的单据!"));
+    const bool ends = step == TStep::First || step == TStep::Last;
+    const QString none = ends ? QStringLiteral("没有可供修改的单据!")
+                              : step == TStep::Previous ? QStringLiteral("已是首张单据!") : QStringLiteral("已是末张单据!");
+    if (!Tell(none))
+        return;
+    if (ends)
         ClearBill();
-        break;
-    case TStep::Previous:
-        Tell(QStringLiteral("已是首张单据!"));
+    else
         ReloadCurrentBill();
-        break;
-    case TStep::Next:
-        Tell(QStringLiteral("已是末张单据!"));
-        ReloadCurrentBill();
-        break;
-    }
 }
 
 void TFrmprepgatheringModify::ReloadCurrentBill()
@@ -247,9 +245,16 @@ void TFrmprepgatheringModify::ReloadCurrentBill()
         LoadBill(m_currentBill, m_workDepartment);
 }
 
-void TFrmprepgatheringModify::Tell(const QString &text) const
+bool TFrmprepgatheringModify::Tell(const QString &text)
 {
+    const QPointer<TFrmprepgatheringModify> self(this);
     Win::MessageBox(Handle(), text, QStringLiteral("提示"), Win::MB_OK | Win::MB_ICONINFORMATION);
+    return StillOpen(self);
+}
+
+bool TFrmprepgatheringModify::StillOpen(const QPointer<TFrmprepgatheringModify> &self)
+{
+    return self && !self->m_closed;
 }
 
 void TFrmprepgatheringModify::btnFirstClick()
@@ -275,7 +280,11 @@ void TFrmprepgatheringModify::btnlastClick()
 void TFrmprepgatheringModify::btnbillnoClick()
 {
     QString answer;
+    // The box is modal: the form may be closed, or even freed, before it returns.
+    const QPointer<TFrmprepgatheringModify> self(this);
     FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入收款单号:"), m_currentBill, answer);
+    if (!StillOpen(self))
+        return;
     if (IsIntegerText(answer))
         answer = PadNumber(10, true, answer.trimmed().toLongLong());
     if (answer.trimmed().isEmpty() || answer == m_currentBill)
@@ -294,8 +303,8 @@ void TFrmprepgatheringModify::btnbillnoClick()
         return;
     }
     const auto refuse = [this](const QString &text) {
-        Tell(text);
-        ReloadCurrentBill();
+        if (Tell(text))
+            ReloadCurrentBill();
     };
     if (rows->IsEmpty())
         return refuse(QStringLiteral("当月没有该单据!"));
@@ -311,8 +320,6 @@ void TFrmprepgatheringModify::btnbillnoClick()
 
 void TFrmprepgatheringModify::btnSaveClick()
 {
-    if (!m_itemGrid)
-        return;
     TBillEntryHeader header;
     header.DeptCode = edtbmbm->text();
     header.DeptName = edtbmmc->text();
@@ -326,22 +333,23 @@ void TFrmprepgatheringModify::btnSaveClick()
     header.MakerName = m_info.OperatorName;
     header.OperatorCode = HostOperatorCode;
     header.OperatorName = m_info.OperatorName;
+    const QPointer<TFrmprepgatheringModify> self(this);
     const std::optional<QString> saved =
         TBillEntrySave(*m_itemGrid, *m_paymentGrid, m_host, Handle(), TBillEntrySave::TKind::Modified).Save(header);
-    if (!saved)
+    if (!saved || !StillOpen(self))
         return;
-    if (Win::MessageBox(Handle(), QStringLiteral("是否打印该单据？"), QStringLiteral("提问"),
-                        Win::MB_YESNO | Win::MB_ICONQUESTION)
-        == Win::IDYES) {
+    const int print = Win::MessageBox(Handle(), QStringLiteral("是否打印该单据？"), QStringLiteral("提问"),
+                                      Win::MB_YESNO | Win::MB_ICONQUESTION);
+    if (!StillOpen(self))
+        return;
+    if (print == Win::IDYES)
         m_print->PrintQuietly(PrintHeader());
-    }
-    btnlastClick();
+    if (StillOpen(self))
+        btnlastClick();
 }
 
 void TFrmprepgatheringModify::ToolButton4Click()
 {
-    if (!m_itemGrid)
-        return;
     if (!m_orderPull)
         m_orderPull = std::make_unique<TOrderPull>(m_host, this, Handle());
     TOrderPullRequest request;
@@ -356,7 +364,10 @@ void TFrmprepgatheringModify::ToolButton4Click()
         if (!m_items.Items(k).f_ddh.isEmpty())
             request.OrdersOnBill << m_items.Items(k).f_ddh;
     }
-    if (const std::optional<TOrderPullChoice> choice = m_orderPull->Run(request))
+    // The picker is modal: the form may be closed, or even freed, before it returns.
+    const QPointer<TFrmprepgatheringModify> self(this);
+    const std::optional<TOrderPullChoice> choice = m_orderPull->Run(request);
+    if (StillOpen(self) && choice)
         ApplyPulledOrders(*choice);
 }
 

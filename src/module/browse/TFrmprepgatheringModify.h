@@ -8,6 +8,7 @@
 #include "module/services/TsysmsgInfo.h"
 #include "platform/win/WindowHandles.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -87,7 +88,10 @@ private:
     void Navigate(TStep step);
     // After a refusal or "no further bill": the current bill again, as stored.
     void ReloadCurrentBill();
-    void Tell(const QString &text) const;
+    // A "提示" box; false when the form was closed while it was up.
+    bool Tell(const QString &text);
+    // The form is still there and open after a modal window or box.
+    static bool StillOpen(const QPointer<TFrmprepgatheringModify> &self);
 
     void btnFirstClick();
     void btnprevClick();

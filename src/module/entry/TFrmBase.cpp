@@ -8,6 +8,7 @@
 #include "platform/win/ZorvaHostContract.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFrame>
 #include <QPointer>
 #include <QShowEvent>
@@ -115,6 +116,12 @@ void TFrmBase::closeEvent(QCloseEvent *event)
     if (!Win::Guarded([this, &action] { FormClose(action); }) || action == TCloseAction::caNone) {
         event->ignore();
         return;
+    }
+    // The form's modal windows (pickers, previews, boxes) end first, answering Cancel, so that
+    // the handler waiting on one goes on while the form is still there.
+    for (QDialog *dialog : findChildren<QDialog *>()) {
+        if (dialog->isVisible())
+            dialog->reject();
     }
     if (m_embedded) {
         if (!m_hostNotified) {

@@ -10,7 +10,8 @@ class QFrame;
 // (message 0x404) when it closes and then frees itself.
 //
 // A derived form's creation runs in its constructor, after the base creation; its close step is
-// FormClose, after which the base close runs. A derived form whose creation failed sets
+// FormClose, after which the base close runs: the form's open modal windows are ended (they
+// answer Cancel) and an embedded form is freed from the event loop, once no handler of it runs. A derived form whose creation failed sets
 // CloseAtShow, and the form closes itself once it is shown.
 class TFrmBase : public TForm {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "platform/win/ApplicationErrors.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QShowEvent>
 #include <QScreen>
 
@@ -138,7 +139,11 @@ void TFrmSelectBm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     } else if (key == Qt::Key_F3) {
         key = 0;
         QString text;
+        // The picker may go with its owner while the box is up.
+        const QPointer<TFrmSelectBm> self(this);
         FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入部门编码或名称(Ctrl+F3查找下一个):"), QString(), text);
+        if (!self || !isVisible())
+            return;
         m_searchText = text.trimmed();
         Find(true);
     }

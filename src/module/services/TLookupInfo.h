@@ -2,9 +2,11 @@
 
 #include <QString>
 
-// The records a lookup hands its result back in. The caller owns the record; the lookup keeps
-// a reference to it until it ends. An empty Code after the lookup has ended means nothing was
-// chosen.
+#include <functional>
+
+// The records a lookup hands its result back in, and the continuations that receive them. A
+// lookup keeps its own record and passes a copy to its caller's continuation when it ends; an
+// empty Code means nothing was chosen.
 
 // One supplier, customer or producer of tbcsda.
 struct TManufacturerInfo {
@@ -29,3 +31,7 @@ struct TPayInOutInfo {
     QString Code; // f_sfxmbm
     QString Name; // f_sfxmmc
 };
+
+using TManufacturerDone = std::function<void(const TManufacturerInfo &chosen)>;
+using TPayModeDone = std::function<void(const TpayModeInfo &chosen)>;
+using TPayInOutDone = std::function<void(const TPayInOutInfo &chosen)>;

@@ -10,10 +10,8 @@
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/MessageBox.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
-#include <QScopeGuard>
 #include <QStringList>
 
 namespace {
@@ -30,78 +28,110 @@ TLookupWindow::TLookupWindow(const THostDataService &host, TDataSet &query, cons
 
 TLookupWindow::~TLookupWindow()
 {
+    // The caller of an open lookup goes with the form that owns this object: nobody is told.
+    m_pending = {};
+    QObject::disconnect(m_listGone);
     delete m_list.data();
 }
 
 void TLookupWindow::LookupManufacturer(quint8 mode, QWidget *parent, QWidget *nextControl, QWidget *sourceControl,
-                                       const QString &searchText, TManufacturerInfo &info, TColor color, int width,
-                                       int height, int top, int left)
+                                       const QString &searchText, QObject *receiver, TManufacturerDone done,
+                                       TColor color, int width, int height, int top, int left)
 {
-    // Above level 0 a drill-down is under way: it reuses the open list as it stands.
-    const bool newLookup = m_level == 0;
-    if (newLookup) {
-        if (!parent) {
-            qWarning("LookupManufacturer: no panel to show the list on");
-            return;
-        }
-        StartLookup(TKind::Manufacturer, nextControl, sourceControl, searchText);
-        m_manufacturerMode = mode;
-        m_manufacturerInfo = &info;
-        m_filter.clear();
-        // Cleared first, so that a lookup that cannot even start is never read as the last choice.
-        info.Code.clear();
-        info.Name.clear();
-        info.Mnemonic.clear();
-        if (!RunQuery(LookupSql::CurrentMonth()))
-            return;
-        if (m_query.IsEmpty()) {
-            ShowError(QStringLiteral("没有可利用的系统当前年月！"));
-            return;
-        }
-        const TPlacement placement{parent, color, width, height, top, left};
-        TListView &list = PrepareList(placement);
-        const std::optional<LookupSql::TManufacturerGroup> group = LookupSql::ManufacturerGroup(mode);
-        if (!group) {
-            ShowError(QStringLiteral("没有可利用的厂商类型！"));
-            return;
-        }
-        const int a = CharWidth();
-        list.AddColumn(group->CodeCaption, 14 * a);
-        list.AddColumn(group->NameCaption, 22 * a);
-        int listWidth = 45 * a;
-        m_filter = group->Filter;
-        if (LookupSql::SearchKind(mode) == LookupSql::TSearchKind::ByMnemonic) {
-            list.AddColumn(QStringLiteral("助记符"), 10 * a);
-            listWidth = 55 * a;
-        }
-        Position(placement, listWidth);
+    if (!parent) {
+        qWarning("LookupManufacturer: no panel to show the list on");
+        return;
     }
-    ListManufacturers(newLookup);
+    const auto deliver = [this, done = std::move(done)](bool taken) {
+        const TManufacturerInfo chosen = taken ? m_manufacturer : TManufacturerInfo();
+        done(chosen);
+    };
+    if (!StartLookup(TKind::Manufacturer, nextControl, sourceControl, searchText, receiver, deliver))
+        return;
+    m_manufacturerMode = mode;
+    m_manufacturer = TManufacturerInfo();
+    m_filter.clear();
+    const std::weak_ptr<const char> alive = Life();
+    if (!RunQuery(LookupSql::CurrentMonth())) {
+        if (!alive.expired())
+            Finish(false, TFocus::None);
+        return;
+    }
+    if (m_query.IsEmpty()) {
+        ShowError(QStringLiteral("没有可利用的系统当前年月！"));
+        if (!alive.expired())
+            Finish(false, TFocus::None);
+        return;
+    }
+    const TPlacement placement{parent, color, width, height, top, left};
+    TListView &list = PrepareList(placement);
+    const std::optional<LookupSql::TManufacturerGroup> group = LookupSql::ManufacturerGroup(mode);
+    if (!group) {
+        ShowError(QStringLiteral("没有可利用的厂商类型！"));
+        if (!alive.expired())
+            Finish(false, TFocus::None);
+        return;
+    }
+    const int a = CharWidth();
+    list.AddColumn(group->CodeCaption, 14 * a);
+    list.AddColumn(group->NameCaption, 22 * a);
+    int listWidth = 45 * a;
+    m_filter = group->Filter;
+    if (LookupSql::SearchKind(mode) == LookupSql::TSearchKind::ByMnemonic) {
+        list.AddColumn(QStringLiteral("助记符"), 10 * a);
+        listWidth = 55 * a;
+    }
+    Position(placement, listWidth);
+    ListManufacturers(true);
 }
 
 void TLookupWindow::LookupPayMode(quint8 mode, QWidget *parent, QWidget *nextControl, QWidget *sourceControl,
-                                  const QString &searchText, TpayModeInfo &info, TColor color, int width, int height,
-                                  int top, int left)
+                                  const QString &searchText, QObject *receiver, TPayModeDone done, TColor color,
+                                  int width, int height, int top, int left)
 {
-    StartLookup(TKind::PayMode, nextControl, sourceControl, searchText);
+    const auto deliver = [this, done = std::move(done)](bool taken) {
+        const TpayModeInfo chosen = taken ? m_payMode : TpayModeInfo();
+        done(chosen);
+    };
+    if (!parent || !StartLookup(TKind::PayMode, nextControl, sourceControl, searchText, receiver, deliver)) {
+        if (!parent)
+            qWarning("LookupPayMode: no panel to show the list on");
+        return;
+    }
+    m_payMode = TpayModeInfo();
     LookupFlat({QStringLiteral("支付方式编码"), QStringLiteral("支付方式名称"),
-                LookupSql::PayModeSearch(mode, searchText), {&info.Code, &info.Name}},
+                LookupSql::PayModeSearch(mode, searchText), {&m_payMode.Code, &m_payMode.Name}},
                {parent, color, width, height, top, left});
 }
 
 void TLookupWindow::LookupPayInOut(quint8 mode, QWidget *parent, QWidget *nextControl, QWidget *sourceControl,
-                                   const QString &searchText, TPayInOutInfo &info, TColor color, int width, int height,
-                                   int top, int left)
+                                   const QString &searchText, QObject *receiver, TPayInOutDone done, TColor color,
+                                   int width, int height, int top, int left)
 {
-    StartLookup(TKind::PayInOut, nextControl, sourceControl, searchText);
+    const auto deliver = [this, done = std::move(done)](bool taken) {
+        const TPayInOutInfo chosen = taken ? m_payInOut : TPayInOutInfo();
+        done(chosen);
+    };
+    if (!parent || !StartLookup(TKind::PayInOut, nextControl, sourceControl, searchText, receiver, deliver)) {
+        if (!parent)
+            qWarning("LookupPayInOut: no panel to show the list on");
+        return;
+    }
+    m_payInOut = TPayInOutInfo();
     LookupFlat({QStringLiteral("收付项目编码"), QStringLiteral("收付项目名称"),
-                LookupSql::PayInOutSearch(mode, searchText), {&info.Code, &info.Name}},
+                LookupSql::PayInOutSearch(mode, searchText), {&m_payInOut.Code, &m_payInOut.Name}},
                {parent, color, width, height, top, left});
 }
 
 bool TLookupWindow::IsLookupOpen() const
 {
-    return m_list && m_list->isVisible();
+    return bool(m_pending.Deliver);
+}
+
+void TLookupWindow::CancelLookup()
+{
+    if (IsLookupOpen())
+        Finish(false, TFocus::Source);
 }
 
 TListView *TLookupWindow::List() const
@@ -109,21 +139,26 @@ TListView *TLookupWindow::List() const
     return m_list;
 }
 
-void TLookupWindow::WaitWhileLookupOpen() const
+bool TLookupWindow::StartLookup(TKind kind, QWidget *nextControl, QWidget *sourceControl, const QString &searchText,
+                                QObject *receiver, std::function<void(bool)> deliver)
 {
-    // The list is hidden only by the clerk's keys and clicks, which arrive as events.
-    while (IsLookupOpen())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-void TLookupWindow::StartLookup(TKind kind, QWidget *nextControl, QWidget *sourceControl, const QString &searchText)
-{
+    if (!receiver) {
+        qWarning("Lookup: no receiver for the choice");
+        return false;
+    }
+    if (IsLookupOpen()) {
+        const std::weak_ptr<const char> alive = Life();
+        Finish(false, TFocus::None);
+        if (alive.expired())
+            return false;
+    }
     m_kind = kind;
     m_level = 0;
-    m_accept = false;
     m_nextControl = nextControl;
     m_sourceControl = sourceControl;
     m_searchText = searchText;
+    m_pending = {receiver, std::move(deliver)};
+    return true;
 }
 
 TListView &TLookupWindow::PrepareList(const TPlacement &placement)
@@ -136,6 +171,11 @@ TListView &TLookupWindow::PrepareList(const TPlacement &placement)
         TKeyHooks::Of(list)->SetOnKeyDown([this](QWidget *, int &key, Qt::KeyboardModifiers) { ListKeyDown(key); });
         list->SetOnDblClick([this](TListView *) { Win::Guarded([this] { ListDblClick(); }); });
         list->SetOnExit([this](TListView *) { Win::Guarded([this] { ListExit(); }); });
+        // A panel that goes takes its list along, and the lookup open on it.
+        m_listGone = QObject::connect(list, &QObject::destroyed, [this] {
+            m_pending = {};
+            m_level = 0;
+                });
         m_list = list;
     }
     TListView &list = *m_list;
@@ -172,27 +212,27 @@ int TLookupWindow::CharWidth() const
 void TLookupWindow::ListManufacturers(bool newLookup)
 {
     m_list->ClearItems();
-    // A new lookup that lists nothing leaves no level behind, or the next one would be taken
-    // for a drill-down.
-    const auto nothingListed = [this, newLookup] {
-        if (newLookup)
-            m_level = 0;
+    const std::weak_ptr<const char> alive = Life();
+    // A new lookup that lists nothing is over; a drill-down into an empty level stays open.
+    const auto nothingListed = [this, newLookup, &alive] {
+        if (newLookup && !alive.expired())
+            Finish(false, TFocus::None);
     };
     if (m_level == 0) {
         const LookupSql::TSearchKind kind = LookupSql::SearchKind(m_manufacturerMode);
         if (kind != LookupSql::TSearchKind::ByCode) {
             if (!RunQuery(LookupSql::ManufacturerSearch(m_dbType, kind, m_filter, m_searchText)))
-                return;
+                return nothingListed();
         } else {
             if (!RunQuery(LookupSql::ManufacturerMinLevel(m_filter, m_searchText)) || m_query.IsEmpty())
-                return;
+                return nothingListed();
             const TField minLevel = m_query.FieldByName(QStringLiteral("m_jb"));
             if (minLevel.AsString().isEmpty())
-                return; // no code begins with the text
+                return nothingListed(); // no code begins with the text
             const qint64 level = minLevel.AsInteger();
             if (level < 1) {
                 ShowError(QStringLiteral("按编码联想时，取最小级别是为0！"));
-                return;
+                return nothingListed();
             }
             m_level = int(level);
         }
@@ -204,7 +244,7 @@ void TLookupWindow::ListManufacturers(bool newLookup)
     if (m_query.RecordCount() == 1 && m_query.FieldByName(QStringLiteral("f_mj")).AsInteger() == 1) {
         TakeManufacturer(m_query.FieldByName(QStringLiteral("f_csbm")).AsString(),
                          m_query.FieldByName(QStringLiteral("f_csmc")).AsString());
-        MoveOn();
+        Finish(true, TFocus::Next);
         return;
     }
     const bool withMnemonic = LookupSql::SearchKind(m_manufacturerMode) == LookupSql::TSearchKind::ByMnemonic;
@@ -224,26 +264,24 @@ void TLookupWindow::ListManufacturers(bool newLookup)
 
 void TLookupWindow::LookupFlat(const TFlatLookup &lookup, const TPlacement &placement)
 {
-    if (!placement.Parent) {
-        qWarning("Lookup: no panel to show the list on");
-        return;
-    }
     m_flatRecord = lookup.Record;
-    m_flatRecord.Code->clear();
-    m_flatRecord.Name->clear();
     TListView &list = PrepareList(placement);
     const int a = CharWidth();
     list.AddColumn(lookup.CodeCaption, 14 * a);
     list.AddColumn(lookup.NameCaption, 20 * a);
     Position(placement, 38 * a);
-    if (!RunQuery(lookup.Sql) || m_query.IsEmpty())
+    const std::weak_ptr<const char> alive = Life();
+    if (!RunQuery(lookup.Sql) || m_query.IsEmpty()) {
+        if (!alive.expired())
+            Finish(false, TFocus::None);
         return;
+    }
     const TField code = m_query.Fields(0);
     const TField name = m_query.Fields(1);
     if (m_query.RecordCount() == 1) {
         *m_flatRecord.Code = code.AsString();
         *m_flatRecord.Name = name.AsString();
-        MoveOn();
+        Finish(true, TFocus::Next);
         return;
     }
     list.setUpdatesEnabled(false);
@@ -255,7 +293,7 @@ void TLookupWindow::LookupFlat(const TFlatLookup &lookup, const TPlacement &plac
 
 void TLookupWindow::TakeManufacturer(const QString &code, const QString &name)
 {
-    TManufacturerInfo &info = *m_manufacturerInfo;
+    TManufacturerInfo &info = m_manufacturer;
     info.Code = code;
     info.Name = name;
     info.Mnemonic = m_query.FieldByName(QStringLiteral("f_zjf")).AsString();
@@ -274,66 +312,63 @@ void TLookupWindow::ShowList()
     m_list->SetItemIndex(0);
 }
 
-void TLookupWindow::MoveOn()
+void TLookupWindow::Finish(bool taken, TFocus focus)
 {
-    if (m_nextControl)
-        m_nextControl->setFocus();
-    EndLookup();
-}
-
-void TLookupWindow::EndLookup()
-{
+    TPending pending = std::exchange(m_pending, {});
+    m_level = 0;
+    const std::weak_ptr<const char> alive = Life();
+    if (pending.Deliver && pending.Receiver)
+        pending.Deliver(taken);
+    if (alive.expired())
+        return;
+    QWidget *target = focus == TFocus::Next ? m_nextControl.data()
+                      : focus == TFocus::Source ? m_sourceControl.data()
+                                                : nullptr;
+    if (target)
+        target->setFocus();
     if (m_list)
         m_list->hide();
-    m_level = 0;
-    m_accept = false;
 }
 
 void TLookupWindow::ListKeyDown(int &key)
 {
-    m_accept = true;
-    QCoreApplication::processEvents();
-    if (!m_list)
+    // Keys reach a list whose lookup is over only late, after another window had them.
+    if (!IsLookupOpen())
         return;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         key = 0;
         Accept();
     } else if (key == Qt::Key_Escape) {
         key = 0;
-        EndLookup();
-        if (m_sourceControl)
-            m_sourceControl->setFocus();
+        Finish(false, TFocus::Source);
     }
 }
 
 void TLookupWindow::ListDblClick()
 {
-    m_accept = true;
-    QCoreApplication::processEvents();
-    if (m_list)
-        Accept();
+    if (!IsLookupOpen())
+        return;
+    Accept();
 }
 
 void TLookupWindow::ListExit()
 {
-    if (!m_reporting)
-        EndLookup();
+    if (!m_reporting && IsLookupOpen())
+        Finish(false, TFocus::None);
 }
 
 void TLookupWindow::Accept()
 {
-    if (TListItem *selected = m_list->Selected()) {
-        AcceptSelection(*selected);
-        if (m_accept && m_nextControl)
-            m_nextControl->setFocus();
-    } else if (m_sourceControl) {
-        m_sourceControl->setFocus();
+    TListItem *selected = m_list->Selected();
+    if (!selected) {
+        Finish(false, TFocus::Source);
+        return;
     }
-    if (m_accept)
-        EndLookup();
+    if (AcceptSelection(*selected) == TAccepted::Taken)
+        Finish(true, TFocus::Next);
 }
 
-void TLookupWindow::AcceptSelection(TListItem &item)
+TLookupWindow::TAccepted TLookupWindow::AcceptSelection(TListItem &item)
 {
     // The row goes when the list is refilled; keep what it showed.
     const QString code = item.Caption();
@@ -341,21 +376,22 @@ void TLookupWindow::AcceptSelection(TListItem &item)
     if (m_kind != TKind::Manufacturer) {
         *m_flatRecord.Code = code;
         *m_flatRecord.Name = name;
-        return;
+        return TAccepted::Taken;
     }
     // A partner that cannot be read back is not taken: the list stays open for another choice.
-    if (!RunQuery(LookupSql::Manufacturer(code)) || m_query.IsEmpty()) {
-        m_accept = false;
-        return;
-    }
+    const std::weak_ptr<const char> alive = Life();
+    if (!RunQuery(LookupSql::Manufacturer(code)))
+        return alive.expired() ? TAccepted::Gone : TAccepted::Kept;
+    if (m_query.IsEmpty())
+        return TAccepted::Kept;
     if (m_query.FieldByName(QStringLiteral("f_mj")).AsInteger() == 1) {
         TakeManufacturer(code, name);
-        return;
+        return TAccepted::Taken;
     }
     m_level = int(m_query.FieldByName(QStringLiteral("f_jb")).AsInteger()) + 1;
-    m_accept = false;
     m_searchText = code;
     ListManufacturers(false);
+    return TAccepted::Kept;
 }
 
 bool TLookupWindow::RunQuery(const QString &sql)
@@ -375,10 +411,12 @@ bool TLookupWindow::RunQuery(const QString &sql)
 
 void TLookupWindow::ShowHostFailure(const QVariant &messages)
 {
+    const std::weak_ptr<const char> alive = Life();
     m_reporting = true;
-    const auto done = qScopeGuard([this] { m_reporting = false; });
     QString text;
     ShowHostError(m_owner, messages, QString(), text);
+    if (!alive.expired())
+        m_reporting = false;
 }
 
 void TLookupWindow::ShowError(const QString &text) const

@@ -34,30 +34,31 @@ public:
     // their new values. Shows nothing.
     bool ReadSysParams(TsysmsgInfo &info, const TSysParamSelectors &selectors, QString &errorText);
 
-    // The lookups return at once; the record is filled when a row is taken (TLookupWindow).
+    // The lookups return at once and never wait; done runs once, when the lookup ends, while
+    // receiver lives (TLookupWindow).
     void LookupManufacturer(quint8 mode, QWidget *parent, QWidget *nextControl, QWidget *sourceControl,
-                            const QString &searchText, TManufacturerInfo &info, TColor color, int width, int height,
-                            int top, int left)
+                            const QString &searchText, QObject *receiver, TManufacturerDone done, TColor color,
+                            int width, int height, int top, int left)
     {
-        m_lookup.LookupManufacturer(mode, parent, nextControl, sourceControl, searchText, info, color, width, height,
-                                    top, left);
+        m_lookup.LookupManufacturer(mode, parent, nextControl, sourceControl, searchText, receiver, std::move(done),
+                                    color, width, height, top, left);
     }
     void LookupPayMode(quint8 mode, QWidget *parent, QWidget *nextControl, QWidget *sourceControl,
-                       const QString &searchText, TpayModeInfo &info, TColor color, int width, int height, int top,
-                       int left)
+                       const QString &searchText, QObject *receiver, TPayModeDone done, TColor color, int width,
+                       int height, int top, int left)
     {
-        m_lookup.LookupPayMode(mode, parent, nextControl, sourceControl, searchText, info, color, width, height, top,
-                               left);
+        m_lookup.LookupPayMode(mode, parent, nextControl, sourceControl, searchText, receiver, std::move(done), color,
+                               width, height, top, left);
     }
     void LookupPayInOut(quint8 mode, QWidget *parent, QWidget *nextControl, QWidget *sourceControl,
-                        const QString &searchText, TPayInOutInfo &info, TColor color, int width, int height, int top,
-                        int left)
+                        const QString &searchText, QObject *receiver, TPayInOutDone done, TColor color, int width,
+                        int height, int top, int left)
     {
-        m_lookup.LookupPayInOut(mode, parent, nextControl, sourceControl, searchText, info, color, width, height, top,
-                                left);
+        m_lookup.LookupPayInOut(mode, parent, nextControl, sourceControl, searchText, receiver, std::move(done), color,
+                                width, height, top, left);
     }
     bool IsLookupOpen() const { return m_lookup.IsLookupOpen(); }
-    void WaitWhileLookupOpen() const { m_lookup.WaitWhileLookupOpen(); }
+    void CancelLookup() { m_lookup.CancelLookup(); }
     TListView *LookupList() const { return m_lookup.List(); }
 
 private:

@@ -7,6 +7,8 @@
 
 #include "platform/win/ModalRunner.h"
 
+#include <QPointer>
+
 Result<void> TReport::LoadFromStream(const QByteArray &stream)
 {
     Result<TReportTemplate> loaded = TReportTemplateFormat::Load(stream);
@@ -26,8 +28,11 @@ Result<void> TReport::ShowPreview(QWidget *owner, const TPreviewOptions &options
     const Result<TPreparedReport> prepared = Prepare();
     if (!prepared)
         return Failure(prepared.Error());
-    TReportPreview preview(*this, *prepared, options, owner);
-    Win::RunModal(preview);
+    // On the heap: an owner freed while the preview is up takes the preview along, which one on
+    // the stack would not survive. Nothing of this report is touched afterwards.
+    const QPointer<TReportPreview> preview = new TReportPreview(*this, *prepared, options, owner);
+    Win::RunModal(*preview);
+    delete preview.data();
     return Success();
 }
 

@@ -1,11 +1,15 @@
 #include "TReportPreview.h"
 
+#include "TCsvExport.h"
+#include "TExportProgressWindow.h"
 #include "TPageSetupDialog.h"
 #include "TPreparedReportFormat.h"
 #include "TReportPageView.h"
 #include "TReportPrinter.h"
 #include "TReportTemplateFormat.h"
 #include "TTemplateEditor.h"
+#include "TTextExport.h"
+#include "TXlsxExport.h"
 
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModalRunner.h"
@@ -16,17 +20,38 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 TReportPreview::TReportPreview(TReport &report, TPreparedReport prepared, const TPreviewOptions &options, QWidget *parent)
-    : QDialog(parent), m_report(report), m_scroll(new QScrollArea(this)), m_view(new TReportPageView),
+    : QDialog(parent), m_report(&report), m_scroll(new QScrollArea(this)), m_view(new TReportPageView),
       m_pageLabel(new QLabel(this))
 {
+    Build(options);
+    SetPrepared(std::move(prepared));
+}
+
+TReportPreview::TReportPreview(TGridReport &report, QWidget *parent)
+    : QDialog(parent), m_grid(&report), m_pages(&report), m_scroll(new QScrollArea(this)), m_view(new TReportPageView),
+      m_pageLabel(new QLabel(this))
+{
+    Build({});
+    PagesChanged();
+}
+
+QString TReportPreview::Title() const
+{
+    return m_report ? m_report->Title() : m_grid->Title;
+}
+
+void TReportPreview::Build(const TPreviewOptions &options)
+{
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(report.Title().isEmpty() ? QStringLiteral("打印预览") : QStringLiteral("打印预览 - ") + report.Title());
+    setWindowTitle(Title().isEmpty() ? QStringLiteral("打印预览") : QStringLiteral("打印预览 - ") + Title());
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
     m_scroll->setObjectName(QStringLiteral("PageArea"));
     m_scroll->setAlignment(Qt::AlignCenter);
@@ -40,6 +65,7 @@ TReportPreview::TReportPreview(TReport &report, TPreparedReport prepared, const 
         QPushButton *button = AddButton(QLatin1String(name), caption);
         connect(button, &QPushButton::clicked, this, action);
         tools->addWidget(button);
+        return button;
     };
     add("btnZoomPage", QStringLiteral("整页"), &TReportPreview::ZoomWholePage);
     add("btnZoomWidth", QStringLiteral("页宽"), &TReportPreview::ZoomPageWidth);
@@ -56,9 +82,25 @@ TReportPreview::TReportPreview(TReport &report, TPreparedReport prepared, const 
     add("btnPageSetup", QStringLiteral("页面设置"), &TReportPreview::PageSetupClick);
     add("btnPrint", QStringLiteral("打印"), &TReportPreview::PrintClick);
     add("btnExportPdf", QStringLiteral("导出PDF"), &TReportPreview::ExportPdfClick);
+    if (m_grid) {
+        QPushButton *exports = AddButton(QStringLiteral("btnExport"), QStringLiteral("导出"));
+        auto *menu = new QMenu(exports);
+        menu->setObjectName(QStringLiteral("ExportMenu"));
+        const QList<QPair<QString, QString>> formats{{QStringLiteral("pdf"), QStringLiteral("PDF 文件")},
+                                                      {QStringLiteral("xlsx"), QStringLiteral("Excel 文件")},
+                                                      {QStringLiteral("csv"), QStringLiteral("CSV 文件")},
+                                                      {QStringLiteral("txt"), QStringLiteral("文本文件")},
+                                                      {QStringLiteral("png"), QStringLiteral("图片 (PNG)")}};
+        for (const auto &[format, caption] : formats) {
+            QAction *action = menu->addAction(caption, this, [this, format] { ExportGrid(format); });
+            action->setObjectName(QStringLiteral("actExport_") + format);
+        }
+        exports->setMenu(menu);
+        tools->addWidget(exports);
+    }
     add("btnSave", QStringLiteral("保存"), &TReportPreview::SaveClick);
     add("btnLoad", QStringLiteral("打开"), &TReportPreview::LoadClick);
-    if (options.DesignButton)
+    if (options.DesignButton && m_report)
         add("btnDesign", QStringLiteral("设计"), &TReportPreview::DesignClick);
     tools->addStretch();
     add("btnExit", QStringLiteral("退出"), &QDialog::reject);
@@ -68,7 +110,6 @@ TReportPreview::TReportPreview(TReport &report, TPreparedReport prepared, const 
     layout->addLayout(tools);
     layout->addWidget(m_scroll, 1);
     resize(900, 700);
-    SetPrepared(std::move(prepared));
 }
 
 QPushButton *TReportPreview::AddButton(const QString &name, const QString &caption)
@@ -87,6 +128,12 @@ double TReportPreview::PixelsPerMm() const
 void TReportPreview::SetPrepared(TPreparedReport prepared)
 {
     m_prepared = std::move(prepared);
+    m_pages = &m_preparedPages;
+    PagesChanged();
+}
+
+void TReportPreview::PagesChanged()
+{
     ShowPage(0);
     if (m_wholePage)
         ZoomWholePage();
@@ -94,10 +141,10 @@ void TReportPreview::SetPrepared(TPreparedReport prepared)
 
 void TReportPreview::ShowPage(int index)
 {
-    if (m_prepared.Pages.isEmpty())
+    if (PageCount() == 0)
         return;
     m_pageIndex = std::clamp(index, 0, PageCount() - 1);
-    m_view->SetPage(m_prepared.Pages.at(m_pageIndex));
+    m_view->SetPage(m_pages->Page(m_pageIndex));
     m_pageLabel->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(m_pageIndex + 1).arg(PageCount()));
 }
 
@@ -138,12 +185,12 @@ bool TReportPreview::FindText(const QString &text)
 {
     const bool again = text == m_findText;
     m_findText = text;
-    if (text.isEmpty() || m_prepared.Pages.isEmpty())
+    if (text.isEmpty() || PageCount() == 0)
         return false;
     const int start = again ? m_pageIndex + 1 : m_pageIndex;
     for (int step = 0; step < PageCount(); ++step) {
         const int index = (start + step) % PageCount();
-        for (const TReportObject &object : m_prepared.Pages.at(index).Objects)
+        for (const TReportObject &object : m_pages->Page(index).Objects)
             if (object.Text.contains(text, Qt::CaseInsensitive)) {
                 ShowPage(index);
                 return true;
@@ -173,13 +220,19 @@ void TReportPreview::FindClick()
 
 void TReportPreview::PageSetupClick()
 {
-    TPageSetupDialog setup(m_report.Template().Page, this);
+    TPageSetupDialog setup(m_report ? m_report->Template().Page : m_grid->PageSettings, this);
     if (Win::RunModal(setup) != QDialog::Accepted)
         return;
-    TReportTemplate changed = m_report.Template();
+    if (m_grid) {
+        m_grid->PageSettings = setup.Settings();
+        m_grid->Prepare();
+        m_pages = m_grid;
+        return PagesChanged();
+    }
+    TReportTemplate changed = m_report->Template();
     changed.Page = setup.Settings();
-    m_report.SetTemplate(changed);
-    Result<TPreparedReport> prepared = m_report.Prepare();
+    m_report->SetTemplate(changed);
+    Result<TPreparedReport> prepared = m_report->Prepare();
     if (!prepared)
         return Fail(prepared.Error());
     SetPrepared(*prepared);
@@ -187,7 +240,11 @@ void TReportPreview::PageSetupClick()
 
 void TReportPreview::PrintClick()
 {
-    const Result<void> printed = TReportPrinter::Print(m_prepared, m_report.Title());
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull())
+        return Fail(QStringLiteral("没有安装打印机或没有设置默认打印机，无法打印！"));
+    TExportProgressWindow progress(QStringLiteral("正在打印..."), this);
+    const Result<bool> printed = TReportPrinter::Print(*m_pages, Title(), printer.printerName(), progress.Progress());
     if (!printed)
         Fail(printed.Error());
 }
@@ -211,7 +268,8 @@ void TReportPreview::ExportPdfClick()
         return;
     if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         fileName += QStringLiteral(".pdf");
-    const Result<void> done = TReportPrinter::ExportToPdf(m_prepared, fileName, m_report.Title());
+    TExportProgressWindow progress(QStringLiteral("正在导出..."), this);
+    const Result<bool> done = TReportPrinter::ExportToPdf(*m_pages, fileName, Title(), progress.Progress());
     if (!done)
         Fail(done.Error());
 }
@@ -224,7 +282,10 @@ void TReportPreview::SaveClick()
     if (!fileName.endsWith(QStringLiteral(".hrp"), Qt::CaseInsensitive))
         fileName += QStringLiteral(".hrp");
     QFile file(fileName);
-    const QByteArray bytes = TPreparedReportFormat::Save(m_prepared);
+    TPreparedReport all;
+    for (int page = 0; page < PageCount(); ++page)
+        all.Pages.append(m_pages->Page(page));
+    const QByteArray bytes = TPreparedReportFormat::Save(all);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
         Fail(QStringLiteral("无法保存报表文件 %1：%2").arg(fileName, file.errorString()));
 }
@@ -245,18 +306,51 @@ void TReportPreview::LoadClick()
 
 void TReportPreview::DesignClick()
 {
-    TTemplateEditor editor(QString::fromUtf8(TReportTemplateFormat::Save(m_report.Template())), this);
+    TTemplateEditor editor(QString::fromUtf8(TReportTemplateFormat::Save(m_report->Template())), this);
     if (Win::RunModal(editor) != QDialog::Accepted)
         return;
     Result<TReportTemplate> edited = TReportTemplateFormat::Load(editor.Text().toUtf8());
     if (!edited)
         return Fail(QStringLiteral("报表模板有误：%1").arg(edited.Error()));
-    const TReportTemplate previous = m_report.Template();
-    m_report.SetTemplate(*edited);
-    Result<TPreparedReport> prepared = m_report.Prepare();
+    const TReportTemplate previous = m_report->Template();
+    m_report->SetTemplate(*edited);
+    Result<TPreparedReport> prepared = m_report->Prepare();
     if (!prepared) {
-        m_report.SetTemplate(previous);
+        m_report->SetTemplate(previous);
         return Fail(prepared.Error());
     }
     SetPrepared(*prepared);
+}
+
+void TReportPreview::ExportGrid(const QString &format)
+{
+    struct TFormat {
+        const char *Key;
+        const char *Filter;
+    };
+    static const TFormat formats[] = {{"pdf", "PDF 文件 (*.pdf)"},   {"xlsx", "Excel 文件 (*.xlsx)"}, {"csv", "CSV 文件 (*.csv)"},
+                                      {"txt", "文本文件 (*.txt)"}, {"png", "PNG 图片 (*.png)"}};
+    const auto it = std::find_if(std::begin(formats), std::end(formats), [&](const TFormat &f) { return format == QLatin1String(f.Key); });
+    if (it == std::end(formats))
+        return;
+    QString fileName = AskFileName(QStringLiteral("导出"), QString::fromUtf8(it->Filter), true);
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.endsWith(QLatin1Char('.') + format, Qt::CaseInsensitive))
+        fileName += QLatin1Char('.') + format;
+    TExportProgressWindow progress(QStringLiteral("正在导出..."), this);
+    const TGridSnapshot &grid = m_grid->Grid();
+    Result<bool> done = false;
+    if (format == QLatin1String("pdf"))
+        done = TReportPrinter::ExportToPdf(*m_grid, fileName, Title(), progress.Progress());
+    else if (format == QLatin1String("xlsx"))
+        done = TXlsxExport::Write(grid, fileName, progress.Progress());
+    else if (format == QLatin1String("csv"))
+        done = TCsvExport::Write(grid, fileName, progress.Progress());
+    else if (format == QLatin1String("txt"))
+        done = TTextExport::Write(grid, fileName, progress.Progress());
+    else
+        done = TReportPrinter::ExportToPng(*m_grid, fileName, 150, progress.Progress());
+    if (!done)
+        Fail(done.Error());
 }

@@ -1,6 +1,9 @@
 #include "MessageBox.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace Win {
@@ -8,7 +11,11 @@ namespace {
 
 int ShowQtMessageBox(const TMessageBoxRequest &request)
 {
-    QMessageBox box(WidgetOf(request.Owner));
+    // On the heap: an owner freed while the box is up takes the box along, which a box on the
+    // stack would not survive.
+    const QPointer<QMessageBox> shown = new QMessageBox(WidgetOf(request.Owner));
+    const auto gone = qScopeGuard([&shown] { delete shown.data(); });
+    QMessageBox &box = *shown;
     box.setWindowTitle(request.Caption);
     box.setText(request.Text);
     switch (request.Flags & 0xF0) {
@@ -41,15 +48,30 @@ int ShowQtMessageBox(const TMessageBoxRequest &request)
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
-    switch (box.exec()) {
+    const int answer = box.exec();
+    // A box closed without a button (its owner went, or closed it) answers as Esc would.
+    const QAbstractButton *clicked = shown ? box.clickedButton() : nullptr;
+    const QMessageBox::StandardButton button = clicked ? box.standardButton(const_cast<QAbstractButton *>(clicked))
+                                                       : QMessageBox::StandardButton(answer);
+    switch (button) {
     case QMessageBox::Yes:
         return IDYES;
     case QMessageBox::No:
         return IDNO;
     case QMessageBox::Cancel:
         return IDCANCEL;
-    default:
+    case QMessageBox::Ok:
         return IDOK;
+    default:
+        switch (request.Flags & 0x0F) {
+        case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
+            return IDCANCEL;
+        case MB_YESNO:
+            return IDNO;
+        default:
+            return IDOK;
+        }
     }
 }
 

@@ -17,7 +17,11 @@
 #include <QDialog>
 #include <QFrame>
 #include <QImage>
+#include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -30,6 +34,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A table with a footer row that it reads out through FooterText, as the plug-in's data grid.
+class TFooterTable : public QTableWidget {
+    Q_OBJECT
+public:
+    using QTableWidget::QTableWidget;
+    Q_INVOKABLE QString FooterText(int column) const { return column == 0 ? QStringLiteral("合计:2条") : QStringLiteral("f%1").arg(column); }
+};
 
 // What a form of the plug-in does toward its host, reduced to controls a script can drive.
 class TFakeForm : public QWidget {
@@ -98,11 +110,34 @@ public:
         Items->RecalcFooter();
         // The third column is reached only on the first row.
         Items->SetOnSelectCell([](int col, int row, bool &canSelect) { canSelect = col != 1 || row == 1; });
+        Data = Add<TFooterTable>("dgdView");
+        Data->setColumnCount(3);
+        Data->setRowCount(2);
+        Data->setHorizontalHeaderLabels({"单据号", "备注", "金额"});
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 3; ++col)
+                Data->setItem(row, col, new QTableWidgetItem(QStringLiteral("%1-%2").arg(row).arg(col)));
+        Data->setColumnHidden(1, true);
+        connect(Data, &QTableWidget::cellDoubleClicked, this,
+                [this](int row, int col) { Answer->setText(QStringLiteral("opened %1,%2").arg(col).arg(row)); });
+        Date = Add<QDateEdit>("edtrzrq_b");
+        connect(Date, &QDateEdit::dateChanged, this, [this](QDate d) { Answer->setText(d.toString("yyyyMMdd")); });
+        auto *print = Add<QToolButton>("btnPrint");
+        auto *menu = new QMenu(print);
+        menu->addAction("标准打印", this, [this] { Answer->setText("printed all"); })->setObjectName("MAll");
+        menu->addAction("只打合计", this, [this] { Answer->setText("printed sums"); })->setObjectName("Msum");
+        print->setMenu(menu);
+        Button("btnExport", "导出", [this] {
+            QFileDialog ask(this, "导出");
+            ask.setOption(QFileDialog::DontUseNativeDialog);
+            ask.setAcceptMode(QFileDialog::AcceptSave);
+            Answer->setText(Win::RunModal(ask) == QDialog::Accepted ? "export " + ask.selectedFiles().value(0) : "no export");
+        });
         Kind = Add<QComboBox>("cbxKind");
         Kind->addItems({"现金", "支票", "银行卡"});
         connect(Kind, &QComboBox::activated, this, [this] { Answer->setText("chose " + Kind->currentText()); });
-        auto *print = new QShortcut(QKeySequence("Ctrl+P"), this);
-        connect(print, &QShortcut::activated, this, [this] { Answer->setText("printed"); });
+        auto *printKey = new QShortcut(QKeySequence("Ctrl+P"), this);
+        connect(printKey, &QShortcut::activated, this, [this] { Answer->setText("printed"); });
         Win::SetMessageHandler(this, [this](unsigned message, qintptr wParam, qintptr lParam) {
             if (message == ZM_RESIZE)
                 Size->setText(QStringLiteral("%1x%2").arg(wParam).arg(lParam));
@@ -117,6 +152,8 @@ public:
     QLineEdit *Code, *Next;
     QTableWidget *Grid;
     TAdvColumnGrid *Items;
+    TFooterTable *Data;
+    QDateEdit *Date;
     QComboBox *Kind;
 
 protected:
@@ -325,6 +362,42 @@ TEST_F(TScriptRunnerTest, GridCellsListsAndCombos)
     EXPECT_EQ(Form()->Grid->item(0, 1)->checkState(), Qt::Checked);
 }
 
+TEST_F(TScriptRunnerTest, DataGridDatePickerPopupMenuAndFileDialog)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath("out.xlsx");
+    const TRun run = Run("open input\n"
+                         "rows dgdView\n"
+                         "footer dgdView\n"
+                         "dblclick dgdView 2 1\n"
+                         "show lblAnswer\n"
+                         "date edtrzrq_b 2004-01-05\n"
+                         "show lblAnswer\n"
+                         "popup btnPrint 只打合计\n"
+                         "show lblAnswer\n"
+                         "popup btnPrint MAll\n"
+                         "show lblAnswer\n"
+                         "answer " + file + "\n"
+                         "click btnExport\n"
+                         "show lblAnswer\n");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains("rows dgdView: 2\n"
+                                 "  [header] 单据号\t金额\n"
+                                 "  0-0\t0-2\n"
+                                 "  1-0\t1-2\n"
+                                 "footer dgdView: 合计:2条\tf2\n"
+                                 "lblAnswer: opened 2,1\n"
+                                 "lblAnswer: 20040105\n"
+                                 "lblAnswer: printed sums\n"
+                                 "lblAnswer: printed all\n"
+                                 "lblAnswer: export " + file + "\n"))
+        << run.Out.toStdString();
+
+    const TRun wrong = Run("open input\npopup btnPrint 打印预览\n");
+    EXPECT_EQ(wrong.ExitCode, 1);
+    EXPECT_TRUE(wrong.Err.contains("no item \"打印预览\" in the popup menu of btnPrint (items: 标准打印, 只打合计)")) << wrong.Err.toStdString();
+}
+
 TEST_F(TScriptRunnerTest, ColumnGridIsAddressedByItsOwnCells)
 {
     const TRun run = Run("open input\n"
@@ -453,3 +526,5 @@ TEST(TFrmHalvernMain, EntryWithoutFormIsAFailure)
 }
 
 } // namespace
+
+#include "TScriptRunnerTest.moc"

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 namespace {
 
@@ -270,4 +271,39 @@ TEST_F(TModifyFormSave, AFormThatCannotStartClosesWhenShown)
         EXPECT_EQ(m_hostMessages, QStringList{QStringLiteral("404")});
         ReleaseHostContext();
     }
+}
+
+// The host may take the form away while the clerk is in one of its modal windows: the picker
+// or the bill-number box. The choice made there then goes nowhere, and nothing of the form is
+// touched once it has gone.
+TEST_F(TModifyFormSave, ClosingTheFormUnderItsModalWindowsIsSafe)
+{
+    StoreBill(QStringLiteral("0000000006"), Today, QStringLiteral("1"), {{"0001", 10}}, {{"01", 10}});
+    for (const char *button : {"ToolButton4", "btnbillno"}) {
+        SCOPED_TRACE(button);
+        ASSERT_NE(Open(), nullptr);
+        m_recorder->Forget();
+        m_hostMessages.clear();
+        QPointer<TFrmprepgatheringModify> form = Form();
+        m_ui.OnModal([form](QDialog &dialog) {
+            // The form's own windows end with it (Cancel); a box of its own may still take an answer.
+            const QPointer<QDialog> open(&dialog);
+            form->close();
+            if (open && open->isVisible()) {
+                auto *edit = Named<TFlatEdit>(open, QStringLiteral("Edit"));
+                edit->selectAll();
+                Clerk::Type(edit, QStringLiteral("6"));
+                Clerk::Key(edit, Qt::Key_Return);
+            }
+        });
+        Click(QString::fromLatin1(button));
+        FreeClosedForms();
+        EXPECT_TRUE(form.isNull());
+        EXPECT_EQ(m_hostMessages, QStringList{QStringLiteral("404")});
+        EXPECT_TRUE(m_recorder->Updates().isEmpty());
+        EXPECT_EQ(m_recorder->Statements().size(), QString::fromLatin1(button) == QLatin1String("ToolButton4") ? 3 : 0)
+            << m_recorder->Statements().join(u'\n').toStdString();
+        EXPECT_TRUE(m_ui.Boxes().isEmpty()) << m_ui.BoxTexts().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(StoredItems(Bill, QStringLiteral("f_sfxmbm")), (QStringList{QStringLiteral("0001"), QStringLiteral("0002")}));
 }

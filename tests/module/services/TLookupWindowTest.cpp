@@ -16,12 +16,14 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -41,22 +43,40 @@ public:
         edtzffs = AddEdit(QStringLiteral("edtzffs"), 70);
         Zorva = std::make_unique<TZorvaClass>(std::move(host), Win::HandleOf(this));
         OnEnter(edtkhbm, [this] {
-            Zorva->LookupManufacturer(Mode, pnlHead, edtkhmc, edtkhbm, edtkhbm->text(), Manufacturer, clWhite, 0, 0,
-                                      Below(edtkhbm), edtkhbm->x());
+            Zorva->LookupManufacturer(Mode, pnlHead, edtkhmc, edtkhbm, edtkhbm->text(), Receiver(),
+                                      Recording<TManufacturerInfo>(Manufacturer), clWhite, 0, 0, Below(edtkhbm),
+                                      edtkhbm->x());
         });
         OnEnter(edtkhmc, [this] {
-            Zorva->LookupPayInOut(Mode, pnlHead, edtzffs, edtkhmc, edtkhmc->text(), PayInOut, clWhite, 0, 0,
-                                  Below(edtkhmc), edtkhmc->x());
+            Zorva->LookupPayInOut(Mode, pnlHead, edtzffs, edtkhmc, edtkhmc->text(), Receiver(),
+                                  Recording<TPayInOutInfo>(PayInOut), clWhite, 0, 0, Below(edtkhmc), edtkhmc->x());
         });
         OnEnter(edtzffs, [this] {
-            Zorva->LookupPayMode(Mode, pnlHead, edtkhbm, edtzffs, edtzffs->text(), PayMode, clWhite, 0, 0,
-                                 Below(edtzffs), edtzffs->x());
+            Zorva->LookupPayMode(Mode, pnlHead, edtkhbm, edtzffs, edtzffs->text(), Receiver(),
+                                 Recording<TpayModeInfo>(PayMode), clWhite, 0, 0, Below(edtzffs), edtzffs->x());
         });
+    }
+
+    // Where the lookups report: the form itself unless a test gives another receiver.
+    QObject *Receiver() { return OtherReceiver ? OtherReceiver.data() : this; }
+    // A continuation that keeps the choice in record and counts the lookups that ended.
+    template <typename TInfo>
+    std::function<void(const TInfo &)> Recording(TInfo &record)
+    {
+        return [this, &record](const TInfo &chosen) {
+            record = chosen;
+            ++Ended;
+            if (OnEnded)
+                OnEnded();
+        };
     }
 
     TListView *List() const { return findChild<TListView *>(QStringLiteral("lvLookup")); }
 
     quint8 Mode = 0;
+    int Ended = 0;
+    std::function<void()> OnEnded;
+    QPointer<QObject> OtherReceiver;
     TManufacturerInfo Manufacturer;
     TpayModeInfo PayMode;
     TPayInOutInfo PayInOut;
@@ -593,19 +613,119 @@ TEST_F(TLookupWindowTest, PayInOut_ByName_MatchesThePrefix)
     EXPECT_EQ(Clerk::Focused(), Form->edtzffs);
 }
 
-TEST_F(TLookupWindowTest, WaitWhileLookupOpen_ReturnsOnceTheClerkHasChosen)
+TEST_F(TLookupWindowTest, TheContinuationRunsOnceForEveryWayALookupEnds)
 {
+    struct TCase {
+        const char *Name;
+        TFlatEdit *TLookupTestForm::*Edit;
+        const char *Text;
+        std::function<void(TLookupTestForm &)> End; // null: ended inside the call
+        const char *Chosen;
+    };
+    const TCase cases[] = {
+        {"taken at once", &TLookupTestForm::edtzffs, "03", nullptr, "03"},
+        {"nothing matches", &TLookupTestForm::edtzffs, "99", nullptr, ""},
+        {"Enter", &TLookupTestForm::edtzffs, "0",
+         [](TLookupTestForm &f) { Clerk::Key(f.List(), Qt::Key_Return); }, "01"},
+        {"double-click", &TLookupTestForm::edtzffs, "0",
+         [](TLookupTestForm &f) {
+             TListView *list = f.List();
+             Clerk::DoubleClick(list->viewport(), list->visualItemRect(list->Item(1)).center());
+         },
+         "02"},
+        {"Esc", &TLookupTestForm::edtzffs, "0", [](TLookupTestForm &f) { Clerk::Key(f.List(), Qt::Key_Escape); },
+         ""},
+        {"the list loses the focus", &TLookupTestForm::edtzffs, "0",
+         [](TLookupTestForm &f) { Clerk::Click(f.edtkhmc); }, ""},
+        {"CancelLookup", &TLookupTestForm::edtzffs, "0", [](TLookupTestForm &f) { f.Zorva->CancelLookup(); }, ""},
+        {"the next lookup", &TLookupTestForm::edtzffs, "0",
+         [](TLookupTestForm &f) {
+             f.Zorva->LookupPayMode(0, f.pnlHead, f.edtkhbm, f.edtzffs, QStringLiteral("01"),
+                                          &f, [](const TpayModeInfo &) {}, clWhite, 0, 0, 0, 0);
+         },
+         ""},
+        {"a host failure", &TLookupTestForm::edtkhbm, "北京", nullptr, ""},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Form->Mode = 0;
+        Form->Ended = 0;
+        Form->PayMode = {QStringLiteral("old"), QStringLiteral("old")};
+        if (std::string_view(c.Name) == "a host failure") {
+            Recorder->Refuse(QStringLiteral("tbSysMsg"));
+            Form->Manufacturer.Code = QStringLiteral("old");
+        }
+        TFlatEdit *edit = Form.get()->*c.Edit;
+        edit->clear();
+        Search(edit, QString::fromUtf8(c.Text));
+        if (c.End) {
+            EXPECT_EQ(Form->Ended, 0) << "ended before the list closed";
+            EXPECT_TRUE(Form->Zorva->IsLookupOpen());
+            c.End(*Form);
+        }
+        EXPECT_EQ(Form->Ended, 1);
+        EXPECT_FALSE(Form->Zorva->IsLookupOpen());
+        EXPECT_FALSE(ListShown());
+        const QString chosen = c.Edit == &TLookupTestForm::edtkhbm ? Form->Manufacturer.Code : Form->PayMode.Code;
+        EXPECT_EQ(chosen, QString::fromUtf8(c.Chosen));
+        Boxes.TakeBoxTexts();
+        Recorder->Refuse(QString());
+    }
+}
+
+TEST_F(TLookupWindowTest, AChoiceNeverReachesAReceiverThatWent)
+{
+    auto receiver = std::make_unique<QObject>();
+    Form->OtherReceiver = receiver.get();
     Search(Form->edtzffs, QStringLiteral("0"));
-    ASSERT_TRUE(Form->Zorva->IsLookupOpen());
-    // The clerk's next keys are already on their way when the grid starts to wait.
-    QApplication::postEvent(Form->List(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
-    QApplication::postEvent(Form->List(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
-    QApplication::postEvent(Form->List(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    ASSERT_TRUE(ListShown());
 
-    Form->Zorva->WaitWhileLookupOpen();
+    receiver.reset();
+    Clerk::Key(Form->List(), Qt::Key_Return);
 
+    EXPECT_EQ(Form->Ended, 0);
+    EXPECT_EQ(Form->PayMode.Code, QString());
+    EXPECT_FALSE(ListShown());
+    // A late Enter on the list takes nothing either.
+    Clerk::Key(Form->List(), Qt::Key_Return);
+    EXPECT_EQ(Form->Ended, 0);
+}
+
+TEST_F(TLookupWindowTest, TheServiceObjectOrThePanelGoingEndsTheLookupSilently)
+{
+    const TRudoDispPtr keep(Recorder);
+    Search(Form->edtzffs, QStringLiteral("0"));
+    ASSERT_TRUE(ListShown());
+    QPointer<TListView> list = Form->List();
+    Form->Zorva.reset();
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(Form->Ended, 0);
+
+    // The panel first: the list goes with it, and the service object after it.
+    Form->Zorva = std::make_unique<TZorvaClass>(TRudoDispPtr(Recorder), Win::HandleOf(Form.get()));
+    Form->edtzffs->clear();
+    Search(Form->edtzffs, QStringLiteral("0"));
+    ASSERT_TRUE(ListShown());
+    delete Form->pnlHead;
     EXPECT_FALSE(Form->Zorva->IsLookupOpen());
-    EXPECT_EQ(Form->PayMode.Code, QStringLiteral("03"));
+    EXPECT_EQ(Form->Zorva->LookupList(), nullptr);
+    Form->Zorva.reset();
+    EXPECT_EQ(Form->Ended, 0);
+}
+
+TEST_F(TLookupWindowTest, AContinuationMayFreeTheServiceObject)
+{
+    // As a form that closes on the clerk's choice frees its service object.
+    const TRudoDispPtr keep(Recorder);
+    Form->OnEnded = [this] { Form->Zorva.reset(); };
+    Search(Form->edtzffs, QStringLiteral("0"));
+    ASSERT_TRUE(ListShown());
+
+    Clerk::Key(Form->List(), Qt::Key_Return);
+
+    EXPECT_EQ(Form->Ended, 1);
+    EXPECT_EQ(Form->PayMode.Code, QStringLiteral("01"));
+    EXPECT_EQ(Form->Zorva, nullptr);
 }
 
 } // namespace

@@ -3,14 +3,22 @@
 #include "ReportTestSupport.h"
 
 #include "platform/report/TCsvExport.h"
+#include "platform/report/TExportProgressWindow.h"
 #include "platform/report/TGridReport.h"
+#include "platform/report/TReportPreview.h"
 #include "platform/report/TReportPrinter.h"
 #include "platform/report/TTextExport.h"
 #include "platform/report/TXlsxExport.h"
 
+#include "support/Clerk.h"
+#include "support/TUiRecorder.h"
 #include "support/TestPrinters.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -247,4 +255,73 @@ TEST_F(GridExport, ReportOfManyRowsMakesOnlyThePagesAskedFor)
     EXPECT_GT(cells, 0);
     // Columns narrower than the page keep their screen widths.
     EXPECT_NEAR(report.ColumnWidths().at(0), TGridReport::PixelsToMm(80), 0.01);
+}
+
+namespace {
+
+// Cancels the export progress window as soon as it shows, as a clerk who changed his mind.
+class TCancelOnShow : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ExportProgress"))
+            if (auto *cancel = watched->findChild<QPushButton *>()) {
+                ++Shown;
+                Clerk::Click(cancel);
+            }
+        return false;
+    }
+    int Shown = 0;
+};
+
+TUiRecorder::TModalHandler TypeFileName(const QString &fileName)
+{
+    return [fileName](QDialog &dialog) {
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        Clerk::Type(edit, fileName);
+        Clerk::Key(edit, Qt::Key_Return);
+    };
+}
+
+} // namespace
+
+TEST_F(GridExport, PreviewExportsWhatTheGridShowsAndAProgressWindowCancels)
+{
+    TUiRecorder ui;
+    TGridReport report;
+    report.Title = m_grid.Title;
+    report.SetGrid(m_grid);
+    report.Prepare();
+    const QString csv = File(QStringLiteral("from-preview"));
+    ui.OnModal([&](QDialog &dialog) {
+        auto *exports = dialog.findChild<QPushButton *>(QStringLiteral("btnExport"));
+        ASSERT_NE(exports, nullptr);
+        ui.OnModal(TypeFileName(csv));
+        exports->menu()->findChild<QAction *>(QStringLiteral("actExport_csv"))->trigger();
+        ASSERT_TRUE(QFile::exists(csv + QStringLiteral(".csv")));
+
+        // A long export shows its progress window; cancelling it leaves no file.
+        QList<int> many(60000);
+        for (int i = 0; i < many.size(); ++i)
+            many[i] = i % 4;
+        TGridSnapshot big = m_grid;
+        big.Rows = many;
+        report.SetGrid(big);
+        TExportProgressWindow::DelayMs = 0;
+        TCancelOnShow canceller;
+        qApp->installEventFilter(&canceller);
+        ui.OnModal(TypeFileName(File(QStringLiteral("big.xlsx"))));
+        exports->menu()->findChild<QAction *>(QStringLiteral("actExport_xlsx"))->trigger();
+        qApp->removeEventFilter(&canceller);
+        TExportProgressWindow::DelayMs = 500;
+        EXPECT_EQ(canceller.Shown, 1);
+        EXPECT_FALSE(QFile::exists(File(QStringLiteral("big.xlsx"))));
+        Clerk::Click(dialog.findChild<QPushButton *>(QStringLiteral("btnExit")));
+    });
+    TReportPreview preview(report);
+    Win::RunModal(preview);
+    EXPECT_EQ(ReadBack(QStringLiteral("csv"), csv + QStringLiteral(".csv")).value(5), QStringLiteral("0000000004|他说\"好\"|2|210.00"));
+    EXPECT_TRUE(ui.BoxTexts().isEmpty()) << ui.BoxTexts().join(u'\n').toStdString();
 }
