@@ -357,3 +357,26 @@ TEST_F(TBillProtocol, UnknownKindsAndIncompleteRequestsAreFailedCalls)
         EXPECT_EQ(reply.Messages().size(), 1);
     }
 }
+
+TEST_F(TBillProtocol, VoidKeepsWhoVoidedTheBillAndWhenAndTheBillHandsThemBack)
+{
+    Host.Service().SetOperator(QStringLiteral("0003"), QStringLiteral("王芳"));
+    const QString voided = Save(Simple());
+    const QString kept = Save(Simple());
+    ASSERT_TRUE(BillUpdate(Host.Disp(), 2, voided, QStringLiteral("01")).Ok);
+    EXPECT_EQ(Host.Select(QStringLiteral("select f_djh,f_trbz,f_zfrbm,f_zfrmc,f_zfsj from tb200504_Yskmxzb order by f_djh")),
+              (QStringList{voided + QStringLiteral("|2|0003|王芳|20050315103000"), kept + QStringLiteral("|0|||")}));
+
+    for (const auto &[number, audit] : {std::pair{voided, QStringLiteral("0003|王芳|20050315103000")},
+                                        std::pair{kept, QStringLiteral("||")}}) {
+        const THostReply reply = BillQuery(Host.Disp(), 5, {Month, QStringLiteral("01"), number});
+        ASSERT_TRUE(reply.Ok);
+        Result<TDataSet> payments = TDataSet::FromPacket(reply.Args.value(1).toByteArray());
+        ASSERT_TRUE(payments);
+        payments->First();
+        QStringList fields;
+        for (const char *name : {"f_zfrbm", "f_zfrmc", "f_zfsj"})
+            fields << payments->FieldByName(QString::fromLatin1(name)).AsString();
+        EXPECT_EQ(fields.join(u'|'), audit) << number.toStdString();
+    }
+}

@@ -1,6 +1,7 @@
 #include "THostCalls.h"
 
 #include "mis/store/TShopDatabase.h"
+#include "mis/store/TShopSchema.h"
 #include "platform/data/TRecordset.h"
 #include "platform/win/ZorvaHostContract.h"
 #include "support/TTestHost.h"
@@ -127,6 +128,34 @@ TEST(TShopDatabase, QueryRecordsetHandsBackARecordsetOfTheRows)
     ASSERT_FALSE(recordset.IsNull());
     EXPECT_EQ(recordset.Data().RecordCount(), 6);
     EXPECT_EQ(recordset.Data().Value(0, 1).toString(), QStringLiteral("现金"));
+}
+
+TEST(TShopDatabase, AnOlderShopFileGetsTheVoidAuditColumnsWhenOpened)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("shop.db"));
+    {
+        auto db = TShopDatabase::Open(path);
+        ASSERT_TRUE(db);
+        // A month table as the first layout wrote it, with a bill in it.
+        ASSERT_TRUE((*db)->Execute(QStringLiteral(
+            "CREATE TABLE tb200501_Yskmxzb (f_djh TEXT NOT NULL, f_bmbm TEXT NOT NULL, f_sfbz TEXT NOT NULL DEFAULT '0',"
+            " f_zdrq TEXT NOT NULL DEFAULT '', f_csbm TEXT NOT NULL DEFAULT '', f_zdrbm TEXT NOT NULL DEFAULT '',"
+            " f_zdrmc TEXT NOT NULL DEFAULT '', f_bz TEXT NOT NULL DEFAULT '', f_trbz TEXT NOT NULL DEFAULT '0',"
+            " PRIMARY KEY (f_djh, f_bmbm, f_sfbz), UNIQUE (f_djh))")));
+        ASSERT_TRUE((*db)->Execute(QStringLiteral("INSERT INTO tb200501_Yskmxzb (f_djh,f_bmbm) VALUES ('0000000001','01')")));
+        ASSERT_TRUE((*db)->Execute(QStringLiteral("PRAGMA user_version=1")));
+    }
+    auto reopened = TShopDatabase::Open(path);
+    ASSERT_TRUE(reopened) << reopened.Error().toStdString();
+    auto rows = (*reopened)->Query(QStringLiteral("SELECT f_djh,f_trbz,f_zfrbm,f_zfrmc,f_zfsj FROM tb200501_Yskmxzb"));
+    ASSERT_TRUE(rows) << rows.Error().toStdString();
+    ASSERT_EQ(rows->Rows.size(), 1);
+    EXPECT_EQ(rows->Rows.at(0).at(0).toString(), QStringLiteral("0000000001"));
+    EXPECT_EQ(rows->Rows.at(0).at(2).toString(), QString());
+    auto version = (*reopened)->Query(QStringLiteral("PRAGMA user_version"));
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->Rows.at(0).at(0).toInt(), TShopSchema::Version);
 }
 
 TEST(TShopDatabase, OpeningAShopGivesItsMonthsTheIndexesTheyLack)

@@ -24,6 +24,7 @@ const QList<TVerb> &Verbs()
         {"choose", "NAME TEXT…", 2, -1},
         {"check", "GRID COL ROW", 3, 1},
         {"show", "NAME…", 1, -1},
+        {"tip", "NAME…", 1, -1},
         {"showcell", "GRID COL ROW", 3, 1},
         {"dblclick", "GRID COL ROW", 3, 1},
         {"footer", "GRID…", 1, -1},

@@ -19,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QScopeGuard>
 #include <QToolButton>
 #include <QTimer>
 
@@ -63,16 +62,15 @@ void TScriptRunner::Schedule()
 
 namespace {
 
-// A busy window tells the clerk to wait; it takes no focus and no input.
-bool BusyWindowShown()
+// The module's busy window "FrmHint" is up while a form waits for a blocking host call; the
+// events it lets through to paint itself are no moment for the script's next step.
+bool HostCallRunning()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget *window) {
-        return window->isVisible() && window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        return window->isVisible() && window->objectName() == QLatin1String("FrmHint");
     });
 }
-
-constexpr int BusyPollMs = 20;
 
 } // namespace
 
@@ -80,8 +78,10 @@ void TScriptRunner::Step()
 {
     if (m_stopped)
         return;
-    if (m_running > 0 && BusyWindowShown()) {
-        QTimer::singleShot(BusyPollMs, this, &TScriptRunner::Step);
+    // A step runs inside another only where that one waits for the clerk (a modal window, a
+    // lookup list); during a host call it comes once the running step is done.
+    if (m_running && HostCallRunning()) {
+        m_deferred = true;
         return;
     }
     if (m_steps.empty()) {
@@ -98,14 +98,20 @@ void TScriptRunner::Step()
     m_steps.pop_front();
     m_line = step.Line;
     Schedule();
-    ++m_running;
-    const auto ran = qScopeGuard([this] { --m_running; });
+    const bool outer = !m_running;
+    m_running = true;
     try {
         const Result<void> done = step.Run();
         if (!done)
             Stop(QStringLiteral("line %1: %2: %3").arg(step.Line).arg(step.Verb, done.Error()));
     } catch (const std::exception &error) {
         Stop(QStringLiteral("line %1: %2 raised: %3").arg(step.Line).arg(step.Verb, QString::fromUtf8(error.what())));
+    }
+    if (outer)
+        m_running = false;
+    if (m_deferred && !HostCallRunning()) {
+        m_deferred = false;
+        Schedule();
     }
     m_out.flush();
 }
@@ -211,6 +217,13 @@ Result<void> TScriptRunner::Run(const TScriptCommand &command)
         if (!control)
             return Failure(control.Error());
         m_out << args[0] << ": " << TControlText::Of(*control) << Qt::endl;
+        return Success();
+    }
+    if (verb == QLatin1String("tip")) {
+        const Result<QWidget *> control = Control(args[0], false);
+        if (!control)
+            return Failure(control.Error());
+        m_out << args[0] << " tip: " << (*control)->toolTip().replace(u'\n', u' ') << Qt::endl;
         return Success();
     }
     if (verb == QLatin1String("focused")) {

@@ -21,8 +21,6 @@ class TFrmHalvernMain;
 // steps (typing is one step a character), and the step after is queued before a step runs, so
 // that a step that opens a modal window or waits in an event loop of its own leaves the next
 // steps to run inside that loop; between steps the event loop delivers what the last one posted.
-// A step that shows a busy window (a window that takes no focus) lets the event loop run for a
-// moment while it still works: the next step waits until that window has gone.
 // Prints what it observes to out; the first failure stops the run, is printed to err and ends
 // the application's event loops with exit code 1. A finished run ends them with 0.
 class TScriptRunner : public QObject {
@@ -74,8 +72,9 @@ private:
     QList<TScriptCommand> m_commands;
     qsizetype m_next = 0;
     std::deque<TStep> m_steps;
-    int m_line = 0;    // of the step running now
-    int m_running = 0; // steps running, one inside the other
+    int m_line = 0; // of the step running now
     bool m_stopped = false;
+    bool m_running = false;  // a step is running; a step that comes up inside it waits unless...
+    bool m_deferred = false; // ...a blocking host call is running under the busy window
     int m_exitCode = 0;
 };

@@ -170,6 +170,7 @@ int RunHost(const THostOptions &options)
     const Result<QString> operatorName = OperatorName(*service, operatorCode);
     if (!operatorName)
         return Fail(operatorName.Error());
+    service->SetOperator(operatorCode, *operatorName);
 
     const std::unique_ptr<TSharedMemory> sharedMemory = CreateSharedMemory(options.ShopCode);
     Result<std::unique_ptr<TZorvaLibrary>> library = TZorvaLibrary::Load(options.ModulePath);

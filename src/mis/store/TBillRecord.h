@@ -20,6 +20,7 @@ struct TBillRecord {
 
     QString f_djh, f_bmbm, f_bmmc, f_sfbz = QStringLiteral("0"), f_zdrq, f_csbm, f_csmc, f_cszjf;
     QString f_zdrbm, f_zdrmc, f_bz, f_trbz = QStringLiteral("0");
+    QString f_zfrbm, f_zfrmc, f_zfsj; // who voided the bill and when (yyyymmddhhnnss); empty unless void
     QList<TPayment> Payments; // in line order; f_dnxh is the index
     QList<TItem> Items;
     // A modified bill sent back: the indexes, in line order, of the lines flagged "1" (f_Flag),

@@ -174,7 +174,8 @@ Result<void> TBillStore::SaveModified(const QString &month, const QString &today
     return transaction.Commit();
 }
 
-Result<void> TBillStore::Void(const QString &month, const QString &number, const QString &department)
+Result<void> TBillStore::Void(const QString &month, const QString &number, const QString &department,
+                              const TVoider &voider)
 {
     if (auto ensured = m_db.EnsureMonthTables(month); !ensured)
         return ensured;
@@ -188,9 +189,9 @@ Result<void> TBillStore::Void(const QString &month, const QString &number, const
         return Failure(QStringLiteral("单据%1已经作废！").arg(number));
     if (*state == QLatin1String("1"))
         return Failure(QStringLiteral("单据%1已确认，不能作废！").arg(number));
-    if (auto done = m_db.Execute(QStringLiteral("UPDATE %1 SET f_trbz='2' WHERE %2")
+    if (auto done = m_db.Execute(QStringLiteral("UPDATE %1 SET f_trbz='2',f_zfrbm=?,f_zfrmc=?,f_zfsj=? WHERE %2")
                                      .arg(Table(month, "Yskmxzb"), QString::fromLatin1(LineKeys)),
-                                 {number, department});
+                                 {voider.Code, voider.Name, voider.Time, number, department});
         !done)
         return done;
     return transaction.Commit();
@@ -242,7 +243,7 @@ Result<TBillRecord> TBillStore::Load(const QString &month, const QString &depart
     const QVariantList keys{number, department};
     auto header = m_db.Query(
         QStringLiteral("SELECT zb.f_djh,zb.f_bmbm,ifnull(bm.f_bmmc,''),zb.f_sfbz,zb.f_zdrq,zb.f_csbm,ifnull(cs.f_csmc,''),"
-                       "ifnull(cs.f_zjf,''),zb.f_zdrbm,zb.f_zdrmc,zb.f_bz,zb.f_trbz FROM %1 zb"
+                       "ifnull(cs.f_zjf,''),zb.f_zdrbm,zb.f_zdrmc,zb.f_bz,zb.f_trbz,zb.f_zfrbm,zb.f_zfrmc,zb.f_zfsj FROM %1 zb"
                        " LEFT JOIN tbbmda bm ON bm.f_bmbm=zb.f_bmbm LEFT JOIN tbcsda cs ON cs.f_csbm=zb.f_csbm"
                        " WHERE zb.f_djh=? AND zb.f_bmbm=? AND zb.f_sfbz='0'")
             .arg(Table(month, "Yskmxzb")),
@@ -253,7 +254,8 @@ Result<TBillRecord> TBillStore::Load(const QString &month, const QString &depart
         return Failure(QStringLiteral("%1月部门%2没有单据%3！").arg(month, department, number));
     TBillRecord bill;
     QString *fields[] = {&bill.f_djh,  &bill.f_bmbm,  &bill.f_bmmc,  &bill.f_sfbz, &bill.f_zdrq, &bill.f_csbm,
-                         &bill.f_csmc, &bill.f_cszjf, &bill.f_zdrbm, &bill.f_zdrmc, &bill.f_bz,  &bill.f_trbz};
+                         &bill.f_csmc, &bill.f_cszjf, &bill.f_zdrbm, &bill.f_zdrmc, &bill.f_bz,  &bill.f_trbz,
+                         &bill.f_zfrbm, &bill.f_zfrmc, &bill.f_zfsj};
     for (int i = 0; i < int(std::size(fields)); ++i)
         *fields[i] = Text(*header, 0, i);
 

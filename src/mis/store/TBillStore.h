@@ -29,8 +29,16 @@ public:
     // item, amount and order number (items); they are stored as they were. Anything else is
     // refused with a message and nothing changes.
     Result<void> SaveModified(const QString &month, const QString &today, TBillRecord bill);
-    // Marks the bill void ("2"); refuses an unknown, a void or a confirmed bill.
-    Result<void> Void(const QString &month, const QString &number, const QString &department);
+    // Who voids a bill and when (yyyymmddhhnnss), kept with the void bill.
+    struct TVoider {
+        QString Code;
+        QString Name;
+        QString Time;
+    };
+    // Marks the bill void ("2") and keeps who voided it; refuses an unknown, a void or a
+    // confirmed bill.
+    Result<void> Void(const QString &month, const QString &number, const QString &department,
+                      const TVoider &voider = {});
 
     // Bill-number order within month and department; anchor is the current bill for Previous
     // and Next and the date yyyymmdd for FirstOfDate. "0" when there is none.

@@ -24,6 +24,7 @@ constexpr TWireField PaymentFields[] = {
     {"f_czrbm", TFieldType::String, 10},  {"f_czrmc", TFieldType::String, 20}, {"f_czsj", TFieldType::String, 14},
     {"f_trbz", TFieldType::String, 2},    {"f_bmmc", TFieldType::String, 30},  {"f_csmc", TFieldType::String, 40},
     {"f_cszjf", TFieldType::String, 20},  {"f_sfbz", TFieldType::String, 5},   {"f_zffsmc", TFieldType::String, 30},
+    {"f_zfrbm", TFieldType::String, 10},  {"f_zfrmc", TFieldType::String, 20}, {"f_zfsj", TFieldType::String, 14},
 };
 constexpr TWireField ItemFields[] = {
     {"f_sfxmbm", TFieldType::String, 12}, {"f_sfje", TFieldType::Float, 0},    {"f_hkye", TFieldType::Float, 0},
@@ -200,6 +201,9 @@ QByteArray TBillWirePackets::PaymentPacket(const TBillRecord &bill)
         ds.FieldByName(QStringLiteral("f_czrmc")).SetValue(payment.f_czrmc);
         ds.FieldByName(QStringLiteral("f_czsj")).SetValue(payment.f_czsj);
         ds.FieldByName(QStringLiteral("f_trbz")).SetValue(bill.f_trbz);
+        ds.FieldByName(QStringLiteral("f_zfrbm")).SetValue(bill.f_zfrbm);
+        ds.FieldByName(QStringLiteral("f_zfrmc")).SetValue(bill.f_zfrmc);
+        ds.FieldByName(QStringLiteral("f_zfsj")).SetValue(bill.f_zfsj);
         ds.Post();
     }
     return ds.Data();

@@ -44,6 +44,12 @@ QDateTime TMisHostService::Now() const
     return m_settings.FixedNow.isValid() ? m_settings.FixedNow : QDateTime::currentDateTime();
 }
 
+void TMisHostService::SetOperator(const QString &code, const QString &name)
+{
+    m_operatorCode = code;
+    m_operatorName = name;
+}
+
 QString TMisHostService::CurrentYearMonth() const
 {
     return m_settings.YearMonth.isEmpty() ? Now().toString(QStringLiteral("yyyyMM")) : m_settings.YearMonth;
@@ -270,7 +276,8 @@ bool TMisHostService::BillUpdate(QVariantList &args, QStringList &errors)
         const QString department = args.at(2).toString().trimmed();
         if (number.isEmpty())
             return Fail(errors, QStringLiteral("没有要作废的单据！"));
-        auto voided = m_bills.Void(MonthOfBill(department, number), number, department);
+        auto voided = m_bills.Void(MonthOfBill(department, number), number, department,
+                                   {m_operatorCode, m_operatorName, Now().toString(QStringLiteral("yyyyMMddhhmmss"))});
         return voided ? true : Fail(errors, voided.Error());
     }
     if (!isNumber || (kind != 0 && kind != 3))

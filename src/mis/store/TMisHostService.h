@@ -23,6 +23,9 @@ public:
 
     TInvokeResult Invoke(qint32 dispId, QVariantList &args) override;
 
+    // The operator working in the host; a bill voided from now on keeps this code and name.
+    void SetOperator(const QString &code, const QString &name);
+
     // The accounting month new bills go to, and the clock the host reports.
     QString CurrentYearMonth() const;
     QDateTime Now() const;
@@ -56,4 +59,6 @@ private:
     TStatementAdapter m_adapter;
     TBillStore m_bills;
     QHash<QString, QString> m_loadedMonths; // department + tab + number -> month
+    QString m_operatorCode;
+    QString m_operatorName;
 };

@@ -172,7 +172,8 @@ Result<void> TShopDatabase::CreateSchema()
     auto version = Query(QStringLiteral("PRAGMA user_version"));
     if (!version)
         return Failure(version.Error());
-    if (version->Rows.value(0).value(0).toInt() >= TShopSchema::Version)
+    const int from = version->Rows.value(0).value(0).toInt();
+    if (from >= TShopSchema::Version)
         return Success();
     TShopTransaction transaction(*this);
     if (auto started = transaction.Start(); !started)
@@ -181,9 +182,33 @@ Result<void> TShopDatabase::CreateSchema()
         if (auto done = Execute(statement); !done)
             return done;
     }
+    if (auto upgraded = UpgradeMonthTables(); !upgraded)
+        return upgraded;
     if (auto done = Execute(QStringLiteral("PRAGMA user_version=%1").arg(TShopSchema::Version)); !done)
         return done;
     return transaction.Commit();
+}
+
+Result<void> TShopDatabase::UpgradeMonthTables()
+{
+    auto tables = Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"
+                                       " AND name LIKE 'tb______\\_yskmxzb' ESCAPE '\\'"));
+    if (!tables)
+        return Failure(tables.Error());
+    for (const QList<QVariant> &row : tables->Rows) {
+        const QString table = row.value(0).toString();
+        auto info = Query(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        if (!info)
+            return Failure(info.Error());
+        QStringList columns;
+        for (const QList<QVariant> &column : info->Rows)
+            columns << column.value(1).toString();
+        for (const QString &statement : TShopSchema::UpgradeHeaderTable(table, columns)) {
+            if (auto done = Execute(statement); !done)
+                return done;
+        }
+    }
+    return Success();
 }
 
 bool TShopDatabase::IsEmpty() const

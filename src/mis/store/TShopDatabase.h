@@ -44,6 +44,8 @@ private:
     TShopDatabase(sqlite3 *handle, QString path);
     Result<TQueryResult> Run(const QString &sql, const QVariantList &params, bool readOnly);
     Result<void> CreateSchema();
+    // The month tables an older shop file already holds, brought up to the current layout.
+    Result<void> UpgradeMonthTables();
     // Gives every month that has bill tables the tables and indexes a month has today, so that
     // a shop made by an older host gets what the queries over its months rely on.
     Result<void> CompleteMonthTables();

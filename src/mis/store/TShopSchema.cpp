@@ -12,6 +12,7 @@ const char *const BillHeaderTable =
     " f_zdrq TEXT NOT NULL DEFAULT '', f_csbm TEXT NOT NULL DEFAULT '',"
     " f_zdrbm TEXT NOT NULL DEFAULT '', f_zdrmc TEXT NOT NULL DEFAULT '',"
     " f_bz TEXT NOT NULL DEFAULT '', f_trbz TEXT NOT NULL DEFAULT '0',"
+    " f_zfrbm TEXT NOT NULL DEFAULT '', f_zfrmc TEXT NOT NULL DEFAULT '', f_zfsj TEXT NOT NULL DEFAULT '',"
     " PRIMARY KEY (f_djh, f_bmbm, f_sfbz), UNIQUE (f_djh))";
 
 const char *const PaymentLineTable =
@@ -54,6 +55,18 @@ QString Format(const char *pattern, const QString &a, const QString &b = {})
 }
 
 } // namespace
+
+QStringList TShopSchema::UpgradeHeaderTable(const QString &table, const QStringList &columns)
+{
+    // Version 2: who voided a bill and when.
+    QStringList statements;
+    for (const char *column : {"f_zfrbm", "f_zfrmc", "f_zfsj"}) {
+        if (!columns.contains(QString::fromLatin1(column), Qt::CaseInsensitive))
+            statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT NOT NULL DEFAULT ''")
+                              .arg(table, QString::fromLatin1(column));
+    }
+    return statements;
+}
 
 const QStringList &TShopSchema::MonthSuffixes()
 {

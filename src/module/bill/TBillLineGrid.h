@@ -27,8 +27,8 @@ class TZorvaClass;
 // move. Enter and
 // leaving a cell are the derived grid's. A lookup the grid opens reports to it when the list
 // closes, never to an editor that is gone or about a bill the grid no longer shows: emptying the
-// grid or adding and removing rows ends that lookup first. Columns, rows and the footer are the
-// bill sheet's (TBillSheet); it does not read or write the configuration file.
+// grid or adding and removing rows ends that lookup first. Columns, rows and the footer are
+// the bill sheet's (TBillSheet); it does not read or write the configuration file.
 class TBillLineGrid {
 public:
     static constexpr int NewBillRows = TBillSheet::NewBillRows;

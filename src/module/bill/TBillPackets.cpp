@@ -175,3 +175,20 @@ Result<QString> TBillPackets::ReadStoredBill(const QVariant &paymentPacket, cons
     items = std::move(readItems);
     return LastKnownState(*paymentData);
 }
+
+TVoidAudit TBillPackets::ReadVoidAudit(const QVariant &paymentPacket)
+{
+    auto payments = TDataSet::FromPacket(paymentPacket.toByteArray());
+    TVoidAudit audit;
+    if (!payments || payments->IsEmpty())
+        return audit;
+    payments->First();
+    const auto text = [&](const char *name) {
+        const std::optional<TField> field = payments->FindField(QString::fromLatin1(name));
+        return field ? field->AsString().trimmed() : QString();
+    };
+    audit.OperatorCode = text("f_zfrbm");
+    audit.OperatorName = text("f_zfrmc");
+    audit.Time = text("f_zfsj");
+    return audit;
+}

@@ -2,6 +2,7 @@
 
 #include "TBillShares.h"
 #include "TPaymentRecords.h"
+#include "TVoidAudit.h"
 
 #include "platform/data/Result.h"
 #include "platform/data/TDataSet.h"
@@ -31,4 +32,7 @@ public:
     // when no row carries one.
     static Result<QString> ReadStoredBill(const QVariant &paymentPacket, const QVariant &itemPacket,
                                           TPaymentRecords &payments, TPaymentRecords &items);
+    // Who voided the bill and when, from the first row of its payment packet (f_zfrbm,
+    // f_zfrmc, f_zfsj, which a host adds for a void bill); empty when the packet carries none.
+    static TVoidAudit ReadVoidAudit(const QVariant &paymentPacket);
 };

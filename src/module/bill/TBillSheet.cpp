@@ -322,11 +322,13 @@ void TBillSheet::ShowLines(const TPaymentRecords &items, const TPaymentRecords &
     }
 }
 
-void TBillSheet::ShowState(const QString &state)
+void TBillSheet::ShowState(const QString &state, const TVoidAudit &audit)
 {
     const QString caption = TBillState::Caption(state);
-    if (pnl && !caption.isEmpty())
-        pnl->SetCaption(caption);
+    if (!pnl || caption.isEmpty())
+        return;
+    pnl->SetCaption(caption);
+    pnl->setToolTip(state == TBillState::Void ? audit.Text() : QString());
 }
 
 void TBillSheet::ClearGrids()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TPaymentRecords.h"
+#include "TVoidAudit.h"
 
 #include <QList>
 #include <QString>
@@ -61,7 +62,8 @@ public:
     // reach are left as they are: ClearGrids first.
     void ShowLines(const TPaymentRecords &items, const TPaymentRecords &payments);
     // pnl's caption for the state f_trbz: "未确认", "已确认" or "作废"; any other value leaves it.
-    void ShowState(const QString &state);
+    // A void bill's audit (who voided it, when) becomes pnl's tool tip; other states have none.
+    void ShowState(const QString &state, const TVoidAudit &audit = {});
     // Every cell of the line rows emptied, both grids back to 35 rows, footers recalculated.
     void ClearGrids();
     // The footers show the sums of the amount columns from now on.

@@ -1,8 +1,553 @@
 #include "TFrmprepgatheringSearch.h"
 
+#include "TBillPrintPath.h"
+#include "TStoredBillLoader.h"
+
+#include "module/bill/TBillFormSettings.h"
+#include "module/common/FlatDialog.h"
+#include "module/common/Global.h"
+#include "module/entry/HostContext.h"
+#include "module/query/TRopWin.h"
+#include "module/services/TFrmSelectBm.h"
+#include "module/services/TSysParamSelector.h"
+#include "module/services/TZorvaClass.h"
+#include "platform/data/EPlatformError.h"
+#include "platform/data/TDataSet.h"
+#include "platform/widgets/TAdvColumnGrid.h"
+#include "platform/widgets/TFlatComboBox.h"
+#include "platform/widgets/TFlatEdit.h"
+#include "platform/widgets/TForm.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TSplitter.h"
+#include "platform/widgets/TToolBar.h"
+#include "platform/widgets/TToolButton.h"
+#include "platform/win/ApplicationErrors.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/ModalRunner.h"
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QLayout>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+constexpr int ToolBarHeight = 44;
+constexpr int DetailWidth = 744;
+constexpr int DetailHeight = 470;
+
+const QString Caption = QStringLiteral("预收款单查询");
+const QString DetailCaption = QStringLiteral("商品收款单显示");
+const QString HeadOffice = QStringLiteral("00");
+
+// A date as the clerk may type it: the process's short-date format, or yyyy-mm-dd as dates are
+// shown.
+std::optional<QDate> ParseDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    for (const QString &format : {QLocale::system().dateFormat(QLocale::ShortFormat), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate date = QDate::fromString(trimmed, format);
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
+// "2026年07月" for 202607.
+QString MonthEntry(const QString &month)
+{
+    return month.left(4) + QStringLiteral("年") + month.mid(4, 2) + QStringLiteral("月");
+}
+
+} // namespace
+
 TFrmprepgatheringSearch::TFrmprepgatheringSearch(QWidget *owner, const QString &mode)
-    : TFrmBase(owner), m_mode(mode)
+    : TFrmBase(owner), m_mode(mode), m_host(HostService)
 {
     setObjectName(QStringLiteral("FrmprepgatheringSearch"));
-    setWindowTitle(QStringLiteral("预收款单查询"));
+    setWindowTitle(Caption);
+    SetKeyPreview(true);
+    BuildLayout();
+    CreateEmbedded();
+}
+
+TFrmprepgatheringSearch::TFrmprepgatheringSearch(QWidget *owner, TDetailViewTag)
+    : TFrmBase(owner), m_detailView(true), m_host(HostService)
+{
+    setObjectName(QStringLiteral("FrmprepgatheringSearch"));
+    setWindowTitle(Caption);
+    SetKeyPreview(true);
+    BuildLayout();
+}
+
+TFrmprepgatheringSearch::~TFrmprepgatheringSearch() = default;
+
+std::unique_ptr<TFrmprepgatheringSearch> TFrmprepgatheringSearch::CreateDetailView(
+    QWidget *owner, TRudoDispPtr hostService, const QString &operatorCode, const QString &department,
+    const QString &bill, const QString &month)
+{
+    HostService = std::move(hostService);
+    HostOperatorCode = operatorCode;
+    std::unique_ptr<TFrmprepgatheringSearch> view(new TFrmprepgatheringSearch(nullptr, TDetailViewTag{}));
+    view->m_viewOwner = owner;
+    try {
+        view->CreateDetail(department, bill, month);
+    } catch (...) {
+        view->CloseAtShow = true;
+    }
+    return view;
+}
+
+void TFrmprepgatheringSearch::BuildLayout()
+{
+    ToolBar1 = new TToolBar(PanelMain);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(ToolBarHeight);
+    btndep = ToolBar1->AddButton(QStringLiteral("btndep"), QStringLiteral("部  门"));
+    btnYM = ToolBar1->AddButton(QStringLiteral("btnYM"), QStringLiteral("年 月"));
+    btnFirst = ToolBar1->AddButton(QStringLiteral("btnFirst"), QStringLiteral("首 张"), QStringLiteral("F9"));
+    btnprev = ToolBar1->AddButton(QStringLiteral("btnprev"), QStringLiteral("前一张"), QStringLiteral("F10"));
+    btnnext = ToolBar1->AddButton(QStringLiteral("btnnext"), QStringLiteral("后一张"), QStringLiteral("F11"));
+    btnlast = ToolBar1->AddButton(QStringLiteral("btnlast"), QStringLiteral("末 张"), QStringLiteral("F12"));
+    btnbillno = ToolBar1->AddButton(QStringLiteral("btnbillno"), QStringLiteral("单据号"));
+    btndate = ToolBar1->AddButton(QStringLiteral("btndate"), QStringLiteral("制单日"));
+    btnDel = ToolBar1->AddButton(QStringLiteral("btnDel"), QStringLiteral("作  废"));
+    btndep->hide();
+    btnDel->hide();
+    ToolBar1->AddSeparator();
+    ChkTemplate = AddTemplateChoice(ToolBar1);
+    TBpreview = ToolBar1->AddButton(QStringLiteral("TBpreview"), QStringLiteral("预  览"), QStringLiteral("Ctrl+V"));
+    TBprint = ToolBar1->AddButton(QStringLiteral("TBprint"), QStringLiteral("打  印"), QStringLiteral("Ctrl+P"));
+    ToolButton3 = ToolBar1->AddButton(QStringLiteral("ToolButton3"), QStringLiteral("助  手"));
+    btnExit = ToolBar1->AddButton(QStringLiteral("btnExit"), QStringLiteral("退  出"), QStringLiteral("Esc"));
+
+    BuildSheet(PanelMain, ToolBar1, {.BalanceBox = false, .StatusPanel = true, .CustomerTyping = false});
+    RopHelp = CreateHelp(this, QStringLiteral("可输出项(报表名称为: 收/付款单 )"),
+                         {QStringLiteral("首  张: F9"), QStringLiteral("前一张: F10"), QStringLiteral("下一张: F11"),
+                          QStringLiteral("末  张: F12"), QStringLiteral("预  览: Ctrl+V"),
+                          QStringLiteral("打  印: Ctrl+P"), QStringLiteral("退  出: ESc")});
+
+    m_loader = std::make_unique<TStoredBillLoader>(
+        this, m_host, *this, m_items, m_payments,
+        TStoredBillLoaderOptions{QString(), {edtkhbm, edtkhmc, edtkhzjf, edtbz_, edtskrq, edtdjh}});
+    m_print = std::make_unique<TBillPrintPath>(Handle(), ChkTemplate, m_host, m_items, m_payments,
+                                               TBillPrintOptions{.ZffsbzWidth = 20, .DesignButton = false});
+    ConnectHandlers();
+}
+
+void TFrmprepgatheringSearch::ConnectHandlers()
+{
+    const std::pair<TToolButton *, void (TFrmprepgatheringSearch::*)()> clicks[] = {
+        {btndep, &TFrmprepgatheringSearch::btndepClick},
+        {btnYM, &TFrmprepgatheringSearch::btnYMClick},
+        {btnFirst, &TFrmprepgatheringSearch::btnFirstClick},
+        {btnprev, &TFrmprepgatheringSearch::btnprevClick},
+        {btnnext, &TFrmprepgatheringSearch::btnnextClick},
+        {btnlast, &TFrmprepgatheringSearch::btnlastClick},
+        {btnbillno, &TFrmprepgatheringSearch::btnbillnoClick},
+        {btndate, &TFrmprepgatheringSearch::btndateClick},
+        {btnDel, &TFrmprepgatheringSearch::btnDelClick},
+        {TBpreview, &TFrmprepgatheringSearch::TBpreviewClick},
+        {TBprint, &TFrmprepgatheringSearch::TBprintClick},
+        {ToolButton3, &TFrmprepgatheringSearch::ToolButton3Click},
+        {btnExit, &TFrmprepgatheringSearch::btnExitClick},
+    };
+    for (const auto &[button, handler] : clicks)
+        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+    Win::ConnectGuarded(Splitter1, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
+}
+
+bool TFrmprepgatheringSearch::ReadContext()
+{
+    m_service = std::make_unique<TZorvaClass>(HostService, Handle());
+    m_info.OperatorCode = HostOperatorCode;
+    QString errorText;
+    if (!m_service->ReadSysParams(m_info, BrowseFormSelectors, errorText)) {
+        Win::MessageBox(Handle(), errorText, QStringLiteral("错误"), Win::MB_OK | Win::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void TFrmprepgatheringSearch::CreateEmbedded()
+{
+    CloseAtShow = false;
+    const bool created = Win::Guarded([this] {
+        if (!ReadContext()) {
+            CloseAtShow = true;
+            return;
+        }
+        if (m_info.dwlx == HeadOffice) {
+            btndep->show();
+            QString department;
+            if (!ChooseDepartment(m_info.CurYearMonth, department)) {
+                CloseAtShow = true;
+                return;
+            }
+            m_browseDepartment = department;
+        } else {
+            m_browseDepartment = m_info.dybm;
+        }
+        m_browseMonth = m_info.CurYearMonth;
+        QVariant templateError;
+        if (!m_print->LoadTemplates(lblBillTitle->text(), templateError)) {
+            QString text;
+            ShowHostError(Handle(), templateError, QString(), text);
+            CloseAtShow = true;
+            return;
+        }
+        if (!m_browseDepartment.isEmpty())
+            btnlastClick();
+        else
+            ClearBill();
+    });
+    if (!created)
+        CloseAtShow = true;
+}
+
+void TFrmprepgatheringSearch::CreateDetail(const QString &department, const QString &bill, const QString &month)
+{
+    CloseAtShow = false;
+    if (!ReadContext()) {
+        CloseAtShow = true;
+        return;
+    }
+    m_browseDepartment = department;
+    m_browseMonth = month;
+    QVariant templateError;
+    if (!m_print->LoadTemplates(lblBillTitle->text(), templateError)) {
+        QString text;
+        ShowHostError(Handle(), templateError, QString(), text);
+        CloseAtShow = true;
+        return;
+    }
+    if (!LoadBill(bill, department)) {
+        CloseAtShow = true;
+        return;
+    }
+    m_currentBill = bill;
+    setWindowTitle(DetailCaption);
+}
+
+int TFrmprepgatheringSearch::ShowModal()
+{
+    if (!m_detailView)
+        return 0;
+    TDialogForm dialog(m_viewOwner);
+    dialog.setObjectName(objectName() + QStringLiteral("View"));
+    dialog.setWindowTitle(windowTitle());
+    dialog.setFixedSize(DetailWidth, DetailHeight);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+    m_viewDialog = &dialog;
+    show();
+    const int result = Win::RunModal(dialog);
+    // The close box and the runner's own end close the window as Esc does.
+    if (!m_closed)
+        close();
+    m_viewDialog = nullptr;
+    layout->removeWidget(this);
+    setParent(nullptr);
+    return result;
+}
+
+void TFrmprepgatheringSearch::showEvent(QShowEvent *event)
+{
+    TFrmBase::showEvent(event);
+    if (!CloseAtShow && !m_shown)
+        Win::Guarded([this] { FormShow(); });
+}
+
+void TFrmprepgatheringSearch::FormShow()
+{
+    m_shown = true;
+    if (m_mode == QLatin1String("del"))
+        btnDel->show();
+    if (m_detailView)
+        SetPanelMainSize(height(), width());
+    PanelMain->layout()->activate();
+    RestoreSplitter(TBillFormSettings::Read(QStringLiteral("SplitterSize"), QString()));
+    m_print->SelectRemembered(TBillFormSettings::Read(QStringLiteral("PrintTemplate"), QStringLiteral("0")));
+    SwitchOnFooterSums();
+    ArrangeHeader();
+}
+
+void TFrmprepgatheringSearch::FormClose(TCloseAction &)
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_service.reset();
+    // A window that closed at once never read the settings, so it keeps the clerk's ones.
+    if (m_shown) {
+        TBillFormSettings::Write(QStringLiteral("SplitterSize"), QString::number(SplitterSize()));
+        TBillFormSettings::Write(QStringLiteral("PrintTemplate"), QString::number(m_print->RememberedIndex()));
+    }
+    if (m_viewDialog)
+        m_viewDialog->done(QDialog::Accepted);
+}
+
+void TFrmprepgatheringSearch::PanelMainResize()
+{
+    ArrangeHeader();
+}
+
+void TFrmprepgatheringSearch::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
+{
+    QAbstractButton *button = nullptr;
+    if (shift & Qt::ControlModifier) {
+        if (key == Qt::Key_P)
+            button = TBprint;
+        else if (key == Qt::Key_V)
+            button = TBpreview;
+    } else {
+        switch (key) {
+        case Qt::Key_Escape:
+            button = btnExit;
+            break;
+        case Qt::Key_F9:
+            button = btnFirst;
+            break;
+        case Qt::Key_F10:
+            button = btnprev;
+            break;
+        case Qt::Key_F11:
+            button = btnnext;
+            break;
+        case Qt::Key_F12:
+            button = btnlast;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!button)
+        return;
+    key = 0;
+    button->click();
+}
+
+bool TFrmprepgatheringSearch::LoadBill(const QString &bill, const QString &department)
+{
+    return m_loader->LoadBill(m_browseMonth, bill, department);
+}
+
+void TFrmprepgatheringSearch::ClearBill()
+{
+    m_loader->ClearBill();
+}
+
+bool TFrmprepgatheringSearch::ChooseDepartment(const QString &month, QString &department)
+{
+    QVariant result;
+    QVariant params = month;
+    if (!m_host.BillQuery(8, result, params)) {
+        QString text;
+        ShowHostError(Handle(), result, QString(), text);
+        return false;
+    }
+    Result<TDataSet> departments = TDataSet::FromPacket(result.toByteArray());
+    if (!departments)
+        throw EDatabaseError(departments.Error());
+    TDataSet &rows = *departments;
+    if (rows.RecordCount() == 0)
+        return true;
+    if (rows.FieldCount() < 2)
+        throw EDatabaseError(QStringLiteral("部门数据包缺少字段"));
+    if (rows.RecordCount() == 1) {
+        rows.First();
+        department = rows.Fields(0).AsString();
+        return true;
+    }
+    TFrmSelectBm picker(this);
+    for (rows.First(); !rows.Eof(); rows.Next())
+        picker.AddDepartment(rows.Fields(0).AsString(), rows.Fields(1).AsString());
+    if (picker.ShowModal() != QDialog::Accepted)
+        return false;
+    const QString chosen = picker.SelectedCode();
+    if (chosen.isEmpty())
+        return false;
+    department = chosen;
+    return true;
+}
+
+QString TFrmprepgatheringSearch::DeleteFlag() const
+{
+    return m_mode == QLatin1String("del") ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+bool TFrmprepgatheringSearch::Locate(int kind, const QStringList &fields, const QString &noneText, bool padNumber)
+{
+    QVariant result;
+    QVariant params = fields.join(u'\t');
+    if (!m_host.BillQuery(kind, result, params)) {
+        QString text;
+        ShowHostError(Handle(), result, QString(), text);
+        return false;
+    }
+    QString number = result.toString().trimmed();
+    if (padNumber && IsIntegerText(number))
+        number = PadNumber(10, true, number.toLongLong());
+    // What is not a number names no bill either.
+    if (!IsIntegerText(number) || number.toLongLong() == 0) {
+        Win::MessageBox(Handle(), noneText, QStringLiteral("提示"), Win::MB_OK | Win::MB_ICONINFORMATION);
+        return true;
+    }
+    if (LoadBill(number, m_browseDepartment))
+        m_currentBill = number;
+    return true;
+}
+
+void TFrmprepgatheringSearch::btnFirstClick()
+{
+    Locate(1, {m_browseMonth, m_browseDepartment, DeleteFlag()}, QStringLiteral("已是首张收款单!"));
+}
+
+void TFrmprepgatheringSearch::btnprevClick()
+{
+    Locate(2, {m_browseMonth, m_browseDepartment, m_currentBill, DeleteFlag()}, QStringLiteral("已是首张收款单!"));
+}
+
+void TFrmprepgatheringSearch::btnnextClick()
+{
+    Locate(3, {m_browseMonth, m_browseDepartment, m_currentBill, DeleteFlag()}, QStringLiteral("已是末张收款单!"));
+}
+
+void TFrmprepgatheringSearch::btnlastClick()
+{
+    Locate(4, {m_browseMonth, m_browseDepartment, DeleteFlag()}, QStringLiteral("已是末张收款单!"));
+}
+
+void TFrmprepgatheringSearch::btnbillnoClick()
+{
+    QString answer;
+    FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入收款单号:"), m_currentBill, answer);
+    if (IsIntegerText(answer))
+        answer = PadNumber(10, true, answer.trimmed().toLongLong());
+    if (answer.trimmed().isEmpty() || answer == m_currentBill)
+        return;
+    if (LoadBill(answer, m_browseDepartment))
+        m_currentBill = answer;
+}
+
+void TFrmprepgatheringSearch::btndateClick()
+{
+    QString answer;
+    const QString shown = edtskrq->text();
+    FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入入账日期(得到该日期最小单号):"), shown, answer);
+    if (answer == shown)
+        return;
+    const std::optional<QDate> date = ParseDate(answer);
+    if (!date) {
+        Win::MessageBox(Handle(), QStringLiteral("入账日期不合法！"), QStringLiteral("错误"),
+                        Win::MB_OK | Win::MB_ICONERROR);
+        return;
+    }
+    Locate(6, {m_browseMonth, m_browseDepartment, date->toString(QStringLiteral("yyyyMMdd")), DeleteFlag()},
+           QStringLiteral("该入账日期没有单据!"));
+}
+
+void TFrmprepgatheringSearch::btnYMClick()
+{
+    QStringList months;
+    MonthList(m_info.qyny, m_info.CurYearMonth, months);
+    QStringList entries;
+    for (const QString &month : months)
+        entries << MonthEntry(month);
+    QString chosen;
+    FlatSelectQuery(QStringLiteral("选择"), QStringLiteral("请选择单据年月:"), entries, chosen, 0);
+    if (chosen.isEmpty())
+        return;
+    const QString month = chosen.left(4) + chosen.mid(5, 2);
+    if (!IsYearMonth(month)) {
+        Win::MessageBox(Handle(), QStringLiteral("单据年月不合法！"), QStringLiteral("错误"),
+                        Win::MB_OK | Win::MB_ICONERROR);
+        return;
+    }
+    // The bill found is loaded from the chosen month; the month stays chosen, bill or not, once
+    // the host has answered.
+    const QString previous = m_browseMonth;
+    m_browseMonth = month;
+    if (!Locate(7, {month, m_browseDepartment, DeleteFlag()}, QStringLiteral("本月没有收款单!")))
+        m_browseMonth = previous;
+}
+
+void TFrmprepgatheringSearch::btndepClick()
+{
+    QString department = edtbmbm->text();
+    if (!ChooseDepartment(m_browseMonth, department))
+        return;
+    edtbmbm->setText(department);
+    m_browseDepartment = department;
+    if (department.isEmpty())
+        return;
+    Locate(7, {m_browseMonth, department}, QStringLiteral("本月没有预收款单!"), true);
+}
+
+void TFrmprepgatheringSearch::btnDelClick()
+{
+    if (Win::MessageBox(Handle(), QStringLiteral("确实要作废该单据？"), QStringLiteral("提问"),
+                        Win::MB_YESNO | Win::MB_ICONQUESTION)
+        != Win::IDYES)
+        return;
+    QVariant bill = edtdjh->text();
+    QVariant department = edtbmbm->text();
+    if (!m_host.BillUpdate(2, bill, department)) {
+        QString text;
+        ShowHostError(Handle(), bill, QString(), text);
+        return;
+    }
+    Win::MessageBox(Handle(), QStringLiteral("作废成功！"), QStringLiteral("提示"), Win::MB_OK | Win::MB_ICONINFORMATION);
+    ClearBill();
+    btnprevClick();
+}
+
+void TFrmprepgatheringSearch::TBpreviewClick()
+{
+    PrintBill(false);
+}
+
+void TFrmprepgatheringSearch::TBprintClick()
+{
+    PrintBill(true);
+}
+
+void TFrmprepgatheringSearch::PrintBill(bool print)
+{
+    TBillPrintHeader header;
+    header.DeptCode = edtbmbm->text();
+    header.DeptName = edtbmmc->text();
+    header.ClientCode = edtkhbm->text();
+    header.ClientName = edtkhmc->text();
+    header.BillNumber = edtdjh->text();
+    header.BillDate = edtskrq->text();
+    header.Remark = edtbz_->text();
+    header.BillManCode = m_info.OperatorCode;
+    header.BillManName = m_info.OperatorName;
+    m_print->PrintBill(print, header);
+}
+
+void TFrmprepgatheringSearch::ToolButton3Click()
+{
+    RopHelp->Popup();
+}
+
+void TFrmprepgatheringSearch::btnExitClick()
+{
+    close();
+}
+
+void TFrmprepgatheringSearch::Splitter1Moved()
+{
+    SpreadColumns();
+}
+
+Win::HWND TFrmprepgatheringSearch::Handle() const
+{
+    return Win::HandleOf(const_cast<TFrmprepgatheringSearch *>(this));
 }

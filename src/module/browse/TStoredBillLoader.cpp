@@ -55,7 +55,7 @@ void TStoredBillLoader::ShowBill(const QVariant &paymentPacket, const QVariant &
     const Result<QString> state = TBillPackets::ReadStoredBill(paymentPacket, itemPacket, m_payments, m_items);
     if (!state)
         throw EDatabaseError(state.Error());
-    m_sheet.ShowState(*state);
+    m_sheet.ShowState(*state, TBillPackets::ReadVoidAudit(paymentPacket));
     if (!m_options.LineFlag.isEmpty()) {
         for (TPaymentRecords *lines : {&m_items, &m_payments}) {
             for (int k = 0; k < lines->Count(); ++k)

@@ -27,6 +27,7 @@ QFont SongTiPixels(int pixelSize)
 TFrmHint::TFrmHint(QWidget *owner)
     : TForm(owner), Label1(new TLabel(QStringLiteral("正在统计，请稍候..."), this)), Animate1(new TAnimate(this))
 {
+    setObjectName(QStringLiteral("FrmHint"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);

@@ -75,6 +75,7 @@ public:
         // A blocking host call under a busy window that lets the event loop run a moment.
         Button("btnBusy", "忙", [this] {
             QWidget busy(this, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+            busy.setObjectName("FrmHint");
             busy.setAttribute(Qt::WA_ShowWithoutActivating);
             busy.show();
             for (int i = 0; i < 3; ++i) {

@@ -30,6 +30,16 @@ TEST(Global, PadNumberPadsAndCutsToWidth)
     }
 }
 
+TEST(Global, SqlLiteralTextDoublesEveryQuote)
+{
+    const struct {
+        const char *Text;
+        const char *Literal;
+    } cases[] = {{"", ""}, {"2101002", "2101002"}, {"x' or '1'='1", "x'' or ''1''=''1"}, {"''", "''''"}, {"张'三", "张''三"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SqlLiteralText(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Literal)) << c.Text;
+}
+
 TEST(Global, NumberAndMonthTestsNeverRaise)
 {
     for (const char *text : {"123", " 42 ", "-7", "9223372036854775807"})

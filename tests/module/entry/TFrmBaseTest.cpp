@@ -129,8 +129,8 @@ TEST_F(TFrmBaseTest, EveryEntryPointEmbedsItsFormInTheHostPanel)
         bool ReadsContext; // from the host, which answers nothing here
     } cases[] = {
         {GetZorvaFormBillModify, "FrmprepgatheringModify", "预收款单修改", true},
-        {GetZorvaFormDel, "FrmprepgatheringSearchdel", "预收款单查询", false},
-        {GetZorvaFormSearch, "FrmprepgatheringSearch", "预收款单查询", false},
+        {GetZorvaFormDel, "FrmprepgatheringSearchdel", "预收款单查询", true},
+        {GetZorvaFormSearch, "FrmprepgatheringSearch", "预收款单查询", true},
         {GetZorvaFormBillSearch, "FrmprepgatheringBillSearch", "收款单明细查询", false},
         {GetZorvaFormInput, "FrmPregatheringInput", "收款单录入", true},
     };
@@ -184,6 +184,7 @@ TEST_F(TFrmBaseTest, TheOperatorCodeIsReadUpToItsLengthByte)
     GetZorvaFormSearch(0, &m_hostControl, nullptr, m_panel, m_service);
     EXPECT_EQ(HostOperatorCode, QString());
     EXPECT_EQ(Forms().size(), 2);
+    EXPECT_EQ(m_ui.TakeBoxTexts(), HostAnswersNothing + HostAnswersNothing);
 }
 
 TEST_F(TFrmBaseTest, TheHostsResizeMessageSizesPanelMain)
@@ -226,17 +227,22 @@ TEST_F(TFrmBaseTest, TheModuleVariableForgetsAFreedForm)
 
 TEST_F(TFrmBaseTest, ABrowserAndADeleteModeBrowserShareOnePanel)
 {
+    // Over this host the browsers cannot read their context and close when shown; each is
+    // looked at as it was created.
     Open(GetZorvaFormSearch);
-    Open(GetZorvaFormDel);
-
-    auto *browser = m_panel->findChild<TFrmprepgatheringSearch *>(QStringLiteral("FrmprepgatheringSearch"));
-    auto *voider = m_panel->findChild<TFrmprepgatheringSearch *>(QStringLiteral("FrmprepgatheringSearchdel"));
+    const QPointer<TFrmprepgatheringSearch> browser =
+        m_panel->findChild<TFrmprepgatheringSearch *>(QStringLiteral("FrmprepgatheringSearch"));
     ASSERT_NE(browser, nullptr);
-    ASSERT_NE(voider, nullptr);
-    EXPECT_NE(browser, voider);
     EXPECT_EQ(browser->Mode(), QString());
+    EXPECT_EQ(FrmprepgatheringSearch.data(), browser.data());
+
+    Open(GetZorvaFormDel);
+    auto *voider = m_panel->findChild<TFrmprepgatheringSearch *>(QStringLiteral("FrmprepgatheringSearchdel"));
+    ASSERT_NE(voider, nullptr);
+    EXPECT_NE(voider, browser.data());
     EXPECT_EQ(voider->Mode(), QStringLiteral("del"));
-    EXPECT_EQ(FrmprepgatheringSearch.data(), browser) << "the delete-mode browser is not kept";
+    EXPECT_NE(FrmprepgatheringSearch.data(), voider) << "the delete-mode browser is not kept";
+    EXPECT_EQ(m_ui.TakeBoxTexts(), HostAnswersNothing + HostAnswersNothing);
 }
 
 TEST_F(TFrmBaseTest, WithoutAPanelNoFormIsCreated)
