@@ -57,6 +57,32 @@ std::optional<QDate> ParseDate(const QString &text)
     return std::nullopt;
 }
 
+} // namespace
+
+// The dialog frame of the detail view: the view fills it, and leaves it when the dialog is freed
+// (with its owner, say), since the view belongs to whoever created it.
+class TDetailViewDialog : public TDialogForm {
+public:
+    TDetailViewDialog(QWidget *owner, QWidget *view) : TDialogForm(owner), m_view(view)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+    }
+    ~TDetailViewDialog() override
+    {
+        if (m_view) {
+            m_view->hide();
+            m_view->setParent(nullptr);
+        }
+    }
+
+private:
+    QPointer<QWidget> m_view;
+};
+
+namespace {
+
 // "2026年07月" for 202607.
 QString MonthEntry(const QString &month)
 {
@@ -237,22 +263,24 @@ int TFrmprepgatheringSearch::ShowModal()
 {
     if (!m_detailView)
         return 0;
-    TDialogForm dialog(m_viewOwner);
-    dialog.setObjectName(objectName() + QStringLiteral("View"));
-    dialog.setWindowTitle(windowTitle());
-    dialog.setFixedSize(DetailWidth, DetailHeight);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(this);
-    m_viewDialog = &dialog;
+    // Owned by the opener, so that closing the opener ends the view; the view itself is the
+    // caller's and leaves the dialog before the dialog goes, however it goes.
+    const QPointer<TDetailViewDialog> dialog = new TDetailViewDialog(m_viewOwner, this);
+    dialog->setObjectName(objectName() + QStringLiteral("View"));
+    dialog->setWindowTitle(windowTitle());
+    dialog->setFixedSize(DetailWidth, DetailHeight);
+    m_viewDialog = dialog.data();
     show();
-    const int result = Win::RunModal(dialog);
-    // The close box and the runner's own end close the window as Esc does.
-    if (!m_closed)
-        close();
+    const int result = Win::RunModal(*dialog);
+    // The close box, the opener's close or end and the runner's own end close the view as Esc
+    // does.
+    if (!m_closed) {
+        TCloseAction action = TCloseAction::caHide;
+        Win::Guarded([this, &action] { FormClose(action); });
+        hide();
+    }
     m_viewDialog = nullptr;
-    layout->removeWidget(this);
-    setParent(nullptr);
+    delete dialog.data();
     return result;
 }
 
@@ -364,13 +392,20 @@ bool TFrmprepgatheringSearch::ChooseDepartment(const QString &month, QString &de
         department = rows.Fields(0).AsString();
         return true;
     }
-    TFrmSelectBm picker(this);
+    // On the heap and watched: closing the window while the picker shows ends the picker and
+    // frees both.
+    const QPointer<TFrmprepgatheringSearch> alive(this);
+    const QPointer<TFrmSelectBm> picker = new TFrmSelectBm(this);
     for (rows.First(); !rows.Eof(); rows.Next())
-        picker.AddDepartment(rows.Fields(0).AsString(), rows.Fields(1).AsString());
-    if (picker.ShowModal() != QDialog::Accepted)
+        picker->AddDepartment(rows.Fields(0).AsString(), rows.Fields(1).AsString());
+    const bool confirmed = picker->ShowModal() == QDialog::Accepted;
+    if (!alive || !picker || m_closed) {
+        delete picker.data();
         return false;
-    const QString chosen = picker.SelectedCode();
-    if (chosen.isEmpty())
+    }
+    const QString chosen = picker->SelectedCode();
+    delete picker.data();
+    if (!confirmed || chosen.isEmpty())
         return false;
     department = chosen;
     return true;
@@ -390,6 +425,7 @@ bool TFrmprepgatheringSearch::Locate(int kind, const QStringList &fields, const 
         ShowHostError(Handle(), result, QString(), text);
         return false;
     }
+    const QPointer<TFrmprepgatheringSearch> alive(this);
     QString number = result.toString().trimmed();
     if (padNumber && IsIntegerText(number))
         number = PadNumber(10, true, number.toLongLong());
@@ -398,7 +434,7 @@ bool TFrmprepgatheringSearch::Locate(int kind, const QStringList &fields, const 
         Win::MessageBox(Handle(), noneText, QStringLiteral("提示"), Win::MB_OK | Win::MB_ICONINFORMATION);
         return true;
     }
-    if (LoadBill(number, m_browseDepartment))
+    if (LoadBill(number, m_browseDepartment) && alive)
         m_currentBill = number;
     return true;
 }
@@ -425,13 +461,16 @@ void TFrmprepgatheringSearch::btnlastClick()
 
 void TFrmprepgatheringSearch::btnbillnoClick()
 {
+    const QPointer<TFrmprepgatheringSearch> alive(this);
     QString answer;
     FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入收款单号:"), m_currentBill, answer);
+    if (!alive || m_closed)
+        return;
     if (IsIntegerText(answer))
         answer = PadNumber(10, true, answer.trimmed().toLongLong());
     if (answer.trimmed().isEmpty() || answer == m_currentBill)
         return;
-    if (LoadBill(answer, m_browseDepartment))
+    if (LoadBill(answer, m_browseDepartment) && alive)
         m_currentBill = answer;
 }
 
@@ -439,7 +478,10 @@ void TFrmprepgatheringSearch::btndateClick()
 {
     QString answer;
     const QString shown = edtskrq->text();
+    const QPointer<TFrmprepgatheringSearch> alive(this);
     FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入入账日期(得到该日期最小单号):"), shown, answer);
+    if (!alive || m_closed)
+        return;
     if (answer == shown)
         return;
     const std::optional<QDate> date = ParseDate(answer);
@@ -460,8 +502,9 @@ void TFrmprepgatheringSearch::btnYMClick()
     for (const QString &month : months)
         entries << MonthEntry(month);
     QString chosen;
+    const QPointer<TFrmprepgatheringSearch> alive(this);
     FlatSelectQuery(QStringLiteral("选择"), QStringLiteral("请选择单据年月:"), entries, chosen, 0);
-    if (chosen.isEmpty())
+    if (!alive || m_closed || chosen.isEmpty())
         return;
     const QString month = chosen.left(4) + chosen.mid(5, 2);
     if (!IsYearMonth(month)) {
@@ -473,14 +516,15 @@ void TFrmprepgatheringSearch::btnYMClick()
     // the host has answered.
     const QString previous = m_browseMonth;
     m_browseMonth = month;
-    if (!Locate(7, {month, m_browseDepartment, DeleteFlag()}, QStringLiteral("本月没有收款单!")))
+    if (!Locate(7, {month, m_browseDepartment, DeleteFlag()}, QStringLiteral("本月没有收款单!")) && alive)
         m_browseMonth = previous;
 }
 
 void TFrmprepgatheringSearch::btndepClick()
 {
     QString department = edtbmbm->text();
-    if (!ChooseDepartment(m_browseMonth, department))
+    const QPointer<TFrmprepgatheringSearch> alive(this);
+    if (!ChooseDepartment(m_browseMonth, department) || !alive || m_closed)
         return;
     edtbmbm->setText(department);
     m_browseDepartment = department;
@@ -491,9 +535,11 @@ void TFrmprepgatheringSearch::btndepClick()
 
 void TFrmprepgatheringSearch::btnDelClick()
 {
+    const QPointer<TFrmprepgatheringSearch> alive(this);
     if (Win::MessageBox(Handle(), QStringLiteral("确实要作废该单据？"), QStringLiteral("提问"),
                         Win::MB_YESNO | Win::MB_ICONQUESTION)
-        != Win::IDYES)
+            != Win::IDYES
+        || !alive || m_closed)
         return;
     QVariant bill = edtdjh->text();
     QVariant department = edtbmbm->text();
@@ -503,6 +549,8 @@ void TFrmprepgatheringSearch::btnDelClick()
         return;
     }
     Win::MessageBox(Handle(), QStringLiteral("作废成功！"), QStringLiteral("提示"), Win::MB_OK | Win::MB_ICONINFORMATION);
+    if (!alive || m_closed)
+        return;
     ClearBill();
     btnprevClick();
 }

@@ -15,7 +15,7 @@
 #include <memory>
 
 class TBillPrintPath;
-class TDialogForm;
+class TDetailViewDialog;
 class TFlatComboBox;
 class TRopWin;
 class TStoredBillLoader;
@@ -138,7 +138,7 @@ private:
     QString m_browseDepartment;
     QString m_currentBill;
     QPointer<QWidget> m_viewOwner;
-    QPointer<TDialogForm> m_viewDialog;
+    QPointer<TDetailViewDialog> m_viewDialog;
     bool m_shown = false;
     bool m_closed = false;
 };

@@ -9,6 +9,8 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/WindowHandles.h"
 
+#include <QPointer>
+
 #include <memory>
 
 TStoredBillLoader::TStoredBillLoader(QWidget *form, THostDataService host, TBillSheet &sheet, TPaymentRecords &items,
@@ -21,6 +23,7 @@ TStoredBillLoader::TStoredBillLoader(QWidget *form, THostDataService host, TBill
 bool TStoredBillLoader::LoadBill(const QString &month, const QString &bill, const QString &department)
 {
     const Win::HWND owner = Win::HandleOf(m_form);
+    const QPointer<QWidget> form(m_form);
     bool loaded = false;
     auto hint = std::make_unique<TFrmHint>(m_form);
     hint->ShowBusy();
@@ -44,6 +47,9 @@ bool TStoredBillLoader::LoadBill(const QString &month, const QString &bill, cons
                         Win::MB_OK | Win::MB_ICONERROR);
     }
     hint.reset();
+    // The form may have gone while a box was up.
+    if (!form)
+        return false;
     m_sheet.RecalcFooters();
     m_sheet.CursorsToFirstRow();
     return loaded;

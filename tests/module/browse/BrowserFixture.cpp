@@ -21,6 +21,10 @@ IRudoDisp::TInvokeResult TBillCallRecorder::Invoke(qint32 dispId, QVariantList &
         Calls << QStringLiteral("Q%1:%2").arg(args.value(0).toInt()).arg(shown(args.value(2)));
     else if (dispId == DISPID_BillUpdate)
         Calls << QStringLiteral("U%1:%2|%3").arg(args.value(0).toInt()).arg(shown(args.value(1)), shown(args.value(2)));
+    if (dispId == Refused && args.size() > 1) {
+        args[1] = QStringList{QStringLiteral("主机拒绝")};
+        return {true, false, {}};
+    }
     return m_host->Invoke(dispId, args);
 }
 

@@ -24,6 +24,8 @@ public:
     explicit TBillCallRecorder(TRudoDispPtr host) : m_host(std::move(host)) {}
     TInvokeResult Invoke(qint32 dispId, QVariantList &args) override;
     QStringList Calls;
+    // Calls of this dispatch id fail with the message "主机拒绝" (0: none).
+    qint32 Refused = 0;
 
 private:
     TRudoDispPtr m_host;

@@ -9,11 +9,15 @@
 #include "platform/widgets/TSplitter.h"
 #include "platform/widgets/TToolButton.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ZorvaHostContract.h"
 
 #include "module/query/TRopWin.h"
 #include "platform/report/TReportPreview.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -469,4 +473,94 @@ TEST_F(BrowserTest, Help_ListsTheTemplateFieldsAndTheShortcuts)
               (QStringList{QStringLiteral("    首  张: F9"), QStringLiteral("    前一张: F10"), QStringLiteral("    下一张: F11"),
                            QStringLiteral("    末  张: F12"), QStringLiteral("    预  览: Ctrl+V"),
                            QStringLiteral("    打  印: Ctrl+P"), QStringLiteral("    退  出: ESc")}));
+}
+
+TEST_F(BrowserTest, DetailView_OutlivesAnOpenerFreedWhileItShows)
+{
+    const QString bill = StoreBill();
+    auto *opener = new QWidget;
+    std::unique_ptr<TFrmprepgatheringSearch> view = TFrmprepgatheringSearch::CreateDetailView(
+        opener, m_disp, QStringLiteral("0001"), QStringLiteral("05"), bill, QStringLiteral("200503"));
+    m_ui.OnModal([&](QDialog &) { delete opener; });
+    view->ShowModal();
+    EXPECT_EQ(view->parentWidget(), nullptr);
+    EXPECT_EQ(Ini(QStringLiteral("PrintTemplate")), QStringLiteral("0"));
+    EXPECT_EQ(Named<TFlatEdit>(view.get(), QStringLiteral("edtdjh"))->text(), bill);
+    view.reset();
+    EXPECT_TRUE(m_hostMessages.isEmpty());
+}
+
+TEST_F(BrowserTest, ClosedWhileAsking_TheAnswerGoesNowhere)
+{
+    StoreBill();
+    ASSERT_TRUE(Open());
+    TakeCalls();
+    // The host switches forms while the clerk types a number, then the clerk confirms it.
+    m_ui.OnModal([this](QDialog &dialog) {
+        Form()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (dialog.isVisible())
+            Answer(QStringLiteral("123"))(dialog);
+    });
+    Click(QStringLiteral("btnbillno"));
+    FreeClosedForms();
+    EXPECT_FALSE(Form());
+    EXPECT_EQ(TakeCalls(), QStringList());
+    EXPECT_EQ(m_hostMessages, QStringList{QStringLiteral("404")});
+}
+
+TEST_F(BrowserTest, ClosedWhileChoosingADepartment_NothingIsAskedAfterwards)
+{
+    SetParam(QStringLiteral("dwlx"), QStringLiteral("00"));
+    StoreBill();
+    m_ui.OnModal([](QDialog &) { Clerk::Key(nullptr, Qt::Key_Return); });
+    ASSERT_TRUE(Open());
+    TakeCalls();
+    m_ui.OnModal([this](QDialog &dialog) {
+        // The picker belongs to the window and goes with it.
+        const QPointer<QDialog> picker(&dialog);
+        Form()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(picker);
+    });
+    Click(QStringLiteral("btndep"));
+    FreeClosedForms();
+    EXPECT_FALSE(Form());
+    EXPECT_EQ(TakeCalls(), QStringList{QStringLiteral("Q8:200503")});
+}
+
+TEST_F(BrowserTest, OpeningFails_TheWindowClosesWhenShownAndKeepsTheSettings)
+{
+    StoreBill();
+    const struct {
+        const char *Case;
+        qint32 Refused;
+        const char *Box;
+    } cases[] = {{"templates", DISPID_GetReportTemplates, "错误: 主机拒绝"},
+                 {"bill", DISPID_BillQuery, "错误: 主机拒绝"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        m_calls->Refused = c.Refused;
+        Open();
+        FreeClosedForms();
+        EXPECT_EQ(m_ui.TakeBoxTexts(), QStringList{QString::fromUtf8(c.Box)});
+        if (c.Refused == DISPID_GetReportTemplates) {
+            EXPECT_FALSE(Form()) << "closed as soon as it was shown";
+            EXPECT_EQ(Ini(QStringLiteral("SplitterSize")), QStringLiteral("<none>"));
+        } else {
+            // A bill that cannot be fetched leaves the browser open and empty.
+            ASSERT_TRUE(Form());
+            EXPECT_EQ(Shown(), QString());
+            Form()->close();
+            FreeClosedForms();
+        }
+        m_calls->Refused = 0;
+    }
+    m_host.Execute(QStringLiteral("DELETE FROM tbSysMsg WHERE f_csmc='qyny'"));
+    Open();
+    FreeClosedForms();
+    EXPECT_FALSE(Form());
+    const QStringList boxes = m_ui.TakeBoxTexts();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("错误: "))) << boxes.first().toStdString();
 }
