@@ -28,7 +28,7 @@ const QList<TVerb> &Verbs()
         {"showcell", "GRID COL ROW", 3, 1},
         {"dblclick", "GRID COL ROW", 3, 1},
         {"footer", "GRID…", 1, -1},
-        {"date", "NAME yyyy-mm-dd", 2, -1},
+        {"date", "NAME yyyy-mm-dd|+N|-N", 2, -1},
         {"popup", "NAME ITEM…", 2, -1},
         {"rows", "NAME…", 1, -1},
         {"focused", "", 0, -1},

@@ -367,9 +367,12 @@ Result<void> TScriptRunner::SetDate(const QString &name, const QString &text)
     auto *picker = qobject_cast<QDateEdit *>(*control);
     if (!picker)
         return Failure(QStringLiteral("\"%1\" is not a date picker").arg(name));
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    // A signed number of days counts from the date the picker shows (the demo's dates move).
+    bool relative = false;
+    const int days = (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) ? text.toInt(&relative) : 0;
+    const QDate date = relative ? picker->date().addDays(days) : QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
-        return Failure(QStringLiteral("\"%1\" is not a date yyyy-mm-dd").arg(text));
+        return Failure(QStringLiteral("\"%1\" is not a date yyyy-mm-dd nor a number of days").arg(text));
     if (date < picker->minimumDate() || date > picker->maximumDate())
         return Failure(QStringLiteral("%1 cannot hold %2").arg(name, text));
     picker->setFocus(Qt::OtherFocusReason);

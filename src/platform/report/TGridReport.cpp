@@ -184,13 +184,17 @@ TPreparedPage TGridReport::Page(int index) const
     double y = PageSettings.Margins.top();
 
     if (index == 0) {
-        const double titleHeight = std::min(HeaderHeight(), 10.0);
+        // The header's design: the title in 28 pixels, then one condition line every 18 pixels.
+        const double titleHeight = std::min(HeaderHeight(), PixelsToMm(28));
         page.Objects.append(Text(QRectF(left, y, width, titleHeight), expander.Expand(QStringLiteral("[Title]"), {}),
                                  QStringLiteral("黑体"), 22, Qt::AlignHCenter | Qt::AlignVCenter));
-        TReportObject condition = Text(QRectF(left, y + titleHeight, width, std::max(0.0, HeaderHeight() - titleHeight)),
-                                       expander.Expand(QStringLiteral("[Condi]"), {}), BodyFont, 9,
-                                       Qt::AlignHCenter | Qt::AlignTop);
-        page.Objects.append(condition);
+        QString condition = expander.Expand(QStringLiteral("[Condi]"), {});
+        condition.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        double lineTop = y + titleHeight;
+        for (const QString &line : condition.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            page.Objects.append(Text(QRectF(left, lineTop, width, PixelsToMm(18)), line, BodyFont, 9, Qt::AlignHCenter | Qt::AlignVCenter));
+            lineTop += PixelsToMm(18);
+        }
         y += HeaderHeight();
     }
 

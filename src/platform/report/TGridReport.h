@@ -11,7 +11,7 @@
 #include <QVariant>
 
 // The printed form of a data grid: a page header on the first page ("[Title]" in 黑体 22 points
-// and "[Condi]" in 宋体 9 points, centred), the visible columns' titles at the top of every
+// in its first 28 pixels, then the lines of "[Condi]" in 宋体 9 points, 18 pixels apart, centred), the visible columns' titles at the top of every
 // page, the rows as the grid shows their texts (long texts wrap and the row grows), the grid's
 // footer after the last row, and below the rows of every page the column footer lines with the
 // print date and time, the operator and "第[Page#]页/共[TotalPages#]页". Columns keep their

@@ -374,6 +374,8 @@ TEST_F(TScriptRunnerTest, DataGridDatePickerPopupMenuAndFileDialog)
                          "show lblAnswer\n"
                          "date edtrzrq_b 2004-01-05\n"
                          "show lblAnswer\n"
+                         "date edtrzrq_b -5\n"
+                         "show lblAnswer\n"
                          "popup btnPrint 只打合计\n"
                          "show lblAnswer\n"
                          "popup btnPrint MAll\n"
@@ -389,6 +391,7 @@ TEST_F(TScriptRunnerTest, DataGridDatePickerPopupMenuAndFileDialog)
                                  "footer dgdView: 合计:2条\tf2\n"
                                  "lblAnswer: opened 2,1\n"
                                  "lblAnswer: 20040105\n"
+                                 "lblAnswer: 20031231\n"
                                  "lblAnswer: printed sums\n"
                                  "lblAnswer: printed all\n"
                                  "lblAnswer: export " + file + "\n"))

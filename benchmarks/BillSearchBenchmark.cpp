@@ -1,0 +1,244 @@
+// The detail query over two busy years: 24 months of 50,000 payment lines (25,000 bills a month)
+// in the host's SQLite file. Each measure of the module stands beside SQLite's own time for the
+// identical statement on the same file, read to the last column of the last row.
+//   mode 0 (one row per line) and mode 4 (summed by department) over 2003-01-01 .. 2004-12-31;
+//   the Excel export of 100,000 shown rows.
+// The database is made once, next to the program, and reused by later runs.
+#include "module/host/THostDataService.h"
+#include "module/common/Global.h"
+#include "module/query/TBillSearchStatement.h"
+
+#include "mis/store/TMisHostService.h"
+#include "mis/store/TShopDatabase.h"
+
+#include "platform/report/TXlsxExport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int Months = 24;
+constexpr int BillsPerMonth = 25000;
+constexpr int LinesPerBill = 2;
+
+QString DatabasePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("billsearch-24x50000.db"));
+}
+
+QString MonthOf(int index)
+{
+    return QStringLiteral("%1%2").arg(2003 + index / 12).arg(index % 12 + 1, 2, 10, QLatin1Char('0'));
+}
+
+void Exec(sqlite3 *db, const char *sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        fprintf(stderr, "%s: %s\n", sql, error);
+        sqlite3_free(error);
+        std::abort();
+    }
+}
+
+// Departments, customers, payment methods and the bills of 24 months.
+void MakeDatabase(const QString &path)
+{
+    QFile::remove(path);
+    {
+        auto shop = TShopDatabase::Open(path);
+        if (!shop)
+            std::abort();
+        for (int m = 0; m < Months; ++m)
+            (void)(*shop)->EnsureMonthTables(MonthOf(m));
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    Exec(db, "BEGIN");
+    Exec(db, "INSERT INTO tbbmda VALUES ('01','百货部'),('02','家电部'),('03','食品部'),('04','服装部'),('05','五金部'),('06','超市部')");
+    Exec(db, "INSERT INTO tbzffs VALUES ('01','现金'),('02','支票'),('03','银行卡'),('04','汇款'),('05','代金券'),('06','其他')");
+    Exec(db, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<1999)"
+             " INSERT INTO tbcsda (f_csbm,f_csmc) SELECT printf('21%05d', i), '北京华联商贸有限公司第' || i || '分店' FROM n");
+    for (int m = 0; m < Months; ++m) {
+        const QByteArray month = MonthOf(m).toLatin1();
+        sqlite3_stmt *header = nullptr;
+        sqlite3_stmt *line = nullptr;
+        sqlite3_prepare_v2(db, QByteArray("INSERT INTO tb" + month + "_Yskmxzb VALUES (?,?,'0',?,?,?,?,?,?)").constData(), -1, &header, nullptr);
+        sqlite3_prepare_v2(db, QByteArray("INSERT INTO tb" + month + "_yskmxcb VALUES (?,?,'0',?,?,?,?,'0001','张伟',?)").constData(), -1,
+                           &line, nullptr);
+        for (int b = 0; b < BillsPerMonth; ++b) {
+            const QByteArray number = QByteArray::number(b + 1).rightJustified(10, '0');
+            const QByteArray department = "0" + QByteArray::number(b % 6 + 1);
+            const QByteArray date = month + QByteArray::number(b % 28 + 1).rightJustified(2, '0');
+            const QByteArray customer = "21" + QByteArray::number(b * 7 % 2000).rightJustified(5, '0');
+            const QByteArray maker = b % 3 ? "0001" : "0002";
+            const QByteArray makerName = b % 3 ? "张伟" : "李娜";
+            const QByteArray remark = b % 5 ? "" : "预收货款";
+            const QByteArray state = QByteArray::number(b % 3);
+            const QByteArray values[] = {number, department, date, customer, maker, makerName, remark, state};
+            for (int i = 0; i < 8; ++i)
+                sqlite3_bind_text(header, i + 1, values[i].constData(), int(values[i].size()), SQLITE_TRANSIENT);
+            sqlite3_step(header);
+            sqlite3_reset(header);
+            for (int l = 0; l < LinesPerBill; ++l) {
+                const QByteArray method = "0" + QByteArray::number((b + l) % 6 + 1);
+                const QByteArray cheque = method == "02" ? "ZP" + number.right(6) : "";
+                sqlite3_bind_text(line, 1, number.constData(), int(number.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(line, 2, department.constData(), int(department.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(line, 3, l);
+                sqlite3_bind_text(line, 4, method.constData(), int(method.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_double(line, 5, (b % 997) * 10.5 + l);
+                sqlite3_bind_text(line, 6, cheque.constData(), int(cheque.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(line, 7, (date + "103000").constData(), 14, SQLITE_TRANSIENT);
+                sqlite3_step(line);
+                sqlite3_reset(line);
+            }
+        }
+        sqlite3_finalize(header);
+        sqlite3_finalize(line);
+    }
+    Exec(db, "COMMIT");
+    Exec(db, "ANALYZE");
+    sqlite3_close(db);
+}
+
+// The shop, opened once for the whole run.
+struct TShop {
+    std::unique_ptr<TShopDatabase> Db;
+    TRudoDispPtr Host;
+
+    TShop()
+    {
+        if (!QFile::exists(DatabasePath()))
+            MakeDatabase(DatabasePath());
+        Db = std::move(*TShopDatabase::Open(DatabasePath()));
+        Host = TRudoDispPtr(new TMisHostService(*Db, THostSettings{QStringLiteral("SQLSERVER"), QStringLiteral("200412"), {}}));
+    }
+};
+
+TShop &Shop()
+{
+    static TShop shop;
+    return shop;
+}
+
+QString Statement(int mode)
+{
+    return TBillSearchStatement::Build(mode, TBillSearchRange{QStringLiteral("20030101"), QStringLiteral("20041231")}, {});
+}
+
+// Bytes of the values: UTF-8 text, 8 a number.
+qint64 ValueBytes(const TDataSet &data)
+{
+    qint64 bytes = 0;
+    for (int row = 0; row < data.RecordCount(); ++row)
+        for (int field = 0; field < data.FieldCount(); ++field) {
+            const QVariant value = data.Value(row, field);
+            bytes += value.typeId() == QMetaType::QString ? value.toString().toUtf8().size() : 8;
+        }
+    return bytes;
+}
+
+size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+void RawSqlite(benchmark::State &state)
+{
+    Shop();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(DatabasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const QByteArray sql = Statement(int(state.range(0))).toUtf8();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+        rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                if (sqlite3_column_type(stmt, c) == SQLITE_FLOAT)
+                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(RawSqlite)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ThroughHost(benchmark::State &state)
+{
+    const THostDataService host(Shop().Host);
+    const QString sql = Statement(int(state.range(0)));
+    qint64 rows = 0;
+    double heap = 0;
+    double values = 0;
+    for (auto _ : state) {
+        const size_t before = HeapInUse();
+        QVariant data;
+        if (!host.QueryRecordset(sql, data)) {
+            state.SkipWithError("the host refused the statement");
+            return;
+        }
+        const TRecordset recordset = AsRecordset(data);
+        rows = recordset.Data().RecordCount();
+        state.PauseTiming();
+        heap = double(HeapInUse() - before);
+        values = double(ValueBytes(recordset.Data()));
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["heap_per_value_byte"] = values > 0 ? heap / values : 0;
+}
+BENCHMARK(ThroughHost)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void XlsxExport(benchmark::State &state)
+{
+    const THostDataService host(Shop().Host);
+    QVariant data;
+    if (!host.QueryRecordset(QStringLiteral("select * from (") + TBillSearchStatement::Build(0, TBillSearchRange{QStringLiteral("20041101"), QStringLiteral("20041231")}, {}) + QStringLiteral(") t limit 100000"), data)) {
+        state.SkipWithError("the host refused the statement");
+        return;
+    }
+    const TRecordset recordset = AsRecordset(data);
+    TGridSnapshot grid;
+    grid.Title = QStringLiteral("收款单明细查询");
+    grid.Condition = {QStringLiteral("查询条件:"), QStringLiteral("    入账日期:2004-11-01至2004-12-31")};
+    grid.Data = &recordset.Data();
+    for (int field = 0; field < recordset.Data().FieldCount(); ++field)
+        grid.Columns.append({recordset.Data().FieldDef(field).Name, field, 70, Qt::AlignLeft, {}});
+    grid.Rows = TGridSnapshot::AllRows(recordset.Data());
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        const Result<bool> done = TXlsxExport::Write(grid, folder.filePath(QStringLiteral("rows.xlsx")));
+        if (!done)
+            state.SkipWithError(done.Error().toUtf8().constData());
+    }
+    state.counters["rows"] = double(grid.RowCount());
+}
+BENCHMARK(XlsxExport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
