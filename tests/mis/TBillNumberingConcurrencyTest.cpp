@@ -2,6 +2,7 @@
 
 #include "mis/store/TMisHostService.h"
 #include "mis/store/TShopDatabase.h"
+#include "support/TBothStoresTest.h"
 #include "support/TTestHost.h"
 #include "support/TestPrinters.h"
 
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int Processes = 4;
 constexpr int BillsEach = 25;
+
+// Tills saving at once, each a process of its own, on each store.
+class TBillNumbering : public TBothStoresTest {};
 
 // A child process: its own connection and host, saving bills as fast as it can.
 [[noreturn]] void SaveBills(const QString &path, int process)
@@ -40,10 +44,10 @@ constexpr int BillsEach = 25;
 
 } // namespace
 
-TEST(TBillNumbering, ProcessesSavingAtOnceNeverShareANumberAndLoseNoBill)
+TEST_P(TBillNumbering, ProcessesSavingAtOnceNeverShareANumberAndLoseNoBill)
 {
-    TTestHost host({.YearMonth = QStringLiteral("200504"), .Demo = false});
-    ASSERT_TRUE(host.Database().EnsureMonthTables(QStringLiteral("200504")));
+    // The month's tables do not exist yet: the first saves create them at once.
+    TTestHost host(On({.YearMonth = QStringLiteral("200504"), .Demo = false}));
     QList<pid_t> children;
     for (int p = 0; p < Processes; ++p) {
         const pid_t pid = fork();
@@ -59,6 +63,7 @@ TEST(TBillNumbering, ProcessesSavingAtOnceNeverShareANumberAndLoseNoBill)
         EXPECT_EQ(WEXITSTATUS(status), 0) << "bills refused in a child";
     }
 
+    ASSERT_TRUE(host.Database().EnsureMonthTables(QStringLiteral("200504")));
     const QStringList numbers = host.Select(QStringLiteral("select f_djh from tb200504_Yskmxzb order by f_djh"));
     ASSERT_EQ(numbers.size(), Processes * BillsEach);
     for (int i = 0; i < numbers.size(); ++i)
@@ -70,3 +75,5 @@ TEST(TBillNumbering, ProcessesSavingAtOnceNeverShareANumberAndLoseNoBill)
                                          " and (select count(*) from tb200504_Ysfxmmx x where x.f_djh=zb.f_djh)=1")),
               QStringList{QString::number(Processes * BillsEach)});
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TBillNumbering, TTestHost::BothStores(), TTestHost::StoreName);

@@ -2,6 +2,7 @@
 
 #include "mis/store/TBillWirePackets.h"
 #include "mis/store/TBillStore.h"
+#include "support/TBothStoresTest.h"
 #include "support/TTestHost.h"
 #include "support/TestPrinters.h"
 
@@ -11,14 +12,21 @@ namespace {
 
 const QString Month = QStringLiteral("200504");
 
-// The demo shop (bills up to March 2005) with April 2005 as the accounting month.
-class TBillProtocol : public testing::Test {
+// The demo shop (bills up to March 2005) with April 2005 as the accounting month, on each store.
+class TBillProtocol : public TBothStoresTest {
 protected:
-    TTestHost Host{{.YearMonth = Month}};
+    void SetUp() override
+    {
+        TBothStoresTest::SetUp();
+        if (!IsSkipped())
+            Host = std::make_unique<TTestHost>(On({.YearMonth = Month}));
+    }
+
+    std::unique_ptr<TTestHost> Host;
 
     QString Save(const TBillBuilder &bill)
     {
-        const THostReply reply = BillUpdate(Host.Disp(), 0, bill.Payments(), bill.Items());
+        const THostReply reply = BillUpdate(Host->Disp(), 0, bill.Payments(), bill.Items());
         EXPECT_TRUE(reply.Ok) << reply.Messages().join(QLatin1Char(';')).toStdString();
         return reply.Args.value(1).toString();
     }
@@ -27,24 +35,24 @@ protected:
     {
         auto record = TBillWirePackets::Read(bill.Payments(), bill.Items());
         EXPECT_TRUE(record) << record.Error().toStdString();
-        auto number = TBillStore(Host.Database()).SaveNew(month, *record);
+        auto number = TBillStore(Host->Database()).SaveNew(month, *record);
         EXPECT_TRUE(number) << number.Error().toStdString();
         return number ? *number : QString();
     }
     QString Query(int kind, const QStringList &params)
     {
-        const THostReply reply = BillQuery(Host.Disp(), kind, params);
+        const THostReply reply = BillQuery(Host->Disp(), kind, params);
         EXPECT_TRUE(reply.Ok) << reply.Messages().join(QLatin1Char(';')).toStdString();
         return reply.Args.value(1).toString();
     }
     QStringList Headers(const QString &month = Month)
     {
-        EXPECT_TRUE(Host.Database().EnsureMonthTables(month));
-        return Host.Select(QStringLiteral("select f_djh,f_bmbm,f_csbm,f_zdrq,f_trbz,f_bz from tb%1_Yskmxzb order by f_djh").arg(month));
+        EXPECT_TRUE(Host->Database().EnsureMonthTables(month));
+        return Host->Select(QStringLiteral("select f_djh,f_bmbm,f_csbm,f_zdrq,f_trbz,f_bz from tb%1_Yskmxzb order by f_djh").arg(month));
     }
     QStringList Lines(const QString &number)
     {
-        return Host.Select(QStringLiteral("select 'pay',f_dnxh,f_zffsbm,f_zfje,f_zph from tb%1_yskmxcb where f_djh=?1"
+        return Host->Select(QStringLiteral("select 'pay',f_dnxh,f_zffsbm,f_zfje,f_zph from tb%1_yskmxcb where f_djh=?1"
                                           " union all select 'item',f_dnxh,f_sfxmbm,f_sfje,f_ddh from tb%1_Ysfxmmx"
                                           " where f_djh=?1 order by 1 desc,2")
                                .arg(Month),
@@ -59,7 +67,7 @@ TBillBuilder Simple(const QString &date = QStringLiteral("20050405"), const QStr
 
 } // namespace
 
-TEST_F(TBillProtocol, NumbersAreAllocatedPerMonthWhenABillIsStoredAndItComesBackWithNames)
+TEST_P(TBillProtocol, NumbersAreAllocatedPerMonthWhenABillIsStoredAndItComesBackWithNames)
 {
     EXPECT_EQ(Query(0, {Month}), QStringLiteral("0000000001"));
     const TBillBuilder bill = TBillBuilder(QStringLiteral("2101001"))
@@ -73,7 +81,7 @@ TEST_F(TBillProtocol, NumbersAreAllocatedPerMonthWhenABillIsStoredAndItComesBack
     EXPECT_EQ(Query(0, {Month}), QStringLiteral("0000000002"));
     EXPECT_EQ(Query(0, {QStringLiteral("200506")}), QStringLiteral("0000000001"));
 
-    const THostReply loaded = BillQuery(Host.Disp(), 5, {Month, QStringLiteral("01"), QStringLiteral("0000000001")});
+    const THostReply loaded = BillQuery(Host->Disp(), 5, {Month, QStringLiteral("01"), QStringLiteral("0000000001")});
     ASSERT_TRUE(loaded.Ok);
     TDataSet payments = Packet(loaded.Args.at(1));
     TDataSet items = Packet(loaded.Args.at(2));
@@ -100,12 +108,12 @@ TEST_F(TBillProtocol, NumbersAreAllocatedPerMonthWhenABillIsStoredAndItComesBack
     EXPECT_EQ(items.FieldByName(QStringLiteral("f_qtje")).AsFloat(), 50);
     EXPECT_EQ(text(items, "f_zdrmc"), QStringLiteral("张伟"));
 
-    const THostReply unknown = BillQuery(Host.Disp(), 5, {Month, QStringLiteral("02"), QStringLiteral("0000000001")});
+    const THostReply unknown = BillQuery(Host->Disp(), 5, {Month, QStringLiteral("02"), QStringLiteral("0000000001")});
     EXPECT_FALSE(unknown.Ok);
     EXPECT_EQ(unknown.Messages().size(), 1);
 }
 
-TEST_F(TBillProtocol, NavigationFollowsBillNumbersOfOneDepartmentAndTheDeleteFlagSkipsVoidBills)
+TEST_P(TBillProtocol, NavigationFollowsBillNumbersOfOneDepartmentAndTheDeleteFlagSkipsVoidBills)
 {
     Save(Simple(QStringLiteral("20050401")));
     Save(Simple(QStringLiteral("20050402")));
@@ -113,7 +121,7 @@ TEST_F(TBillProtocol, NavigationFollowsBillNumbersOfOneDepartmentAndTheDeleteFla
     Save(Simple(QStringLiteral("20050405")));
     Save(Simple(QStringLiteral("20050403"), QStringLiteral("02")));
     for (const char *number : {"0000000003", "0000000004"})
-        ASSERT_TRUE(BillUpdate(Host.Disp(), 2, QString::fromLatin1(number), QStringLiteral("01")).Ok);
+        ASSERT_TRUE(BillUpdate(Host->Disp(), 2, QString::fromLatin1(number), QStringLiteral("01")).Ok);
 
     const struct {
         int Kind;
@@ -135,7 +143,7 @@ TEST_F(TBillProtocol, NavigationFollowsBillNumbersOfOneDepartmentAndTheDeleteFla
     }
     EXPECT_EQ(Query(1, {QStringLiteral("200506"), QStringLiteral("01"), QStringLiteral("0")}), QStringLiteral("0"));
 
-    const THostReply departments = BillQuery(Host.Disp(), 8, {Month});
+    const THostReply departments = BillQuery(Host->Disp(), 8, {Month});
     ASSERT_TRUE(departments.Ok);
     TDataSet ds = Packet(departments.Args.at(1));
     ASSERT_EQ(ds.RecordCount(), 2);
@@ -143,7 +151,7 @@ TEST_F(TBillProtocol, NavigationFollowsBillNumbersOfOneDepartmentAndTheDeleteFla
     EXPECT_EQ(ds.Value(1, 0).toString() + ds.Value(1, 1).toString(), QStringLiteral("02百货二部"));
 }
 
-TEST_F(TBillProtocol, AdvanceBalanceSumsTheCustomersPaymentsAtTheDepartmentUpToTheMonthLeavingOutVoidBills)
+TEST_P(TBillProtocol, AdvanceBalanceSumsTheCustomersPaymentsAtTheDepartmentUpToTheMonthLeavingOutVoidBills)
 {
     const QString customer = QStringLiteral("2204010");
     auto bill = [&](const QString &department, double a, double b = 0) {
@@ -156,11 +164,11 @@ TEST_F(TBillProtocol, AdvanceBalanceSumsTheCustomersPaymentsAtTheDepartmentUpToT
     SaveIn(QStringLiteral("200502"), bill(QStringLiteral("01"), 100));
     Save(bill(QStringLiteral("01"), 200, 50));
     const QString voided = Save(bill(QStringLiteral("01"), 80));
-    ASSERT_TRUE(BillUpdate(Host.Disp(), 2, voided, QStringLiteral("01")).Ok);
+    ASSERT_TRUE(BillUpdate(Host->Disp(), 2, voided, QStringLiteral("01")).Ok);
     Save(bill(QStringLiteral("02"), 40));
     SaveIn(QStringLiteral("200505"), bill(QStringLiteral("01"), 1000));
 
-    const THostReply balance = BillQuery(Host.Disp(), 9, {Month, QStringLiteral("01"), customer});
+    const THostReply balance = BillQuery(Host->Disp(), 9, {Month, QStringLiteral("01"), customer});
     ASSERT_TRUE(balance.Ok);
     EXPECT_EQ(balance.Args.at(1).toDouble(), 350);
     EXPECT_EQ(Query(9, {QStringLiteral("200503"), QStringLiteral("01"), customer}).toDouble(), 100);
@@ -168,12 +176,12 @@ TEST_F(TBillProtocol, AdvanceBalanceSumsTheCustomersPaymentsAtTheDepartmentUpToT
     EXPECT_EQ(Query(9, {Month, QStringLiteral("01"), QStringLiteral("2999999")}).toDouble(), 0);
 }
 
-TEST_F(TBillProtocol, VoidRefusesUnknownVoidAndConfirmedBillsAndChangesNothing)
+TEST_P(TBillProtocol, VoidRefusesUnknownVoidAndConfirmedBillsAndChangesNothing)
 {
     Save(Simple());
     Save(Simple());
-    Host.Execute(QStringLiteral("update tb200504_Yskmxzb set f_trbz='1' where f_djh='0000000002'"));
-    ASSERT_TRUE(BillUpdate(Host.Disp(), 2, QStringLiteral("0000000001"), QStringLiteral("01")).Ok);
+    Host->Execute(QStringLiteral("update tb200504_Yskmxzb set f_trbz='1' where f_djh='0000000002'"));
+    ASSERT_TRUE(BillUpdate(Host->Disp(), 2, QStringLiteral("0000000001"), QStringLiteral("01")).Ok);
     const QStringList before = Headers();
 
     const struct {
@@ -181,7 +189,7 @@ TEST_F(TBillProtocol, VoidRefusesUnknownVoidAndConfirmedBillsAndChangesNothing)
         const char *Department;
     } refused[] = {{"0000000001", "01"}, {"0000000002", "01"}, {"0000000003", "01"}, {"0000000002", "02"}, {"", "01"}};
     for (const auto &r : refused) {
-        const THostReply reply = BillUpdate(Host.Disp(), 2, QString::fromLatin1(r.Number), QString::fromLatin1(r.Department));
+        const THostReply reply = BillUpdate(Host->Disp(), 2, QString::fromLatin1(r.Number), QString::fromLatin1(r.Department));
         EXPECT_TRUE(reply.Dispatched);
         EXPECT_FALSE(reply.Ok) << r.Number;
         ASSERT_EQ(reply.Messages().size(), 1) << r.Number;
@@ -190,23 +198,23 @@ TEST_F(TBillProtocol, VoidRefusesUnknownVoidAndConfirmedBillsAndChangesNothing)
     EXPECT_EQ(Headers(), before);
 }
 
-TEST_F(TBillProtocol, VoidActsOnTheMonthTheBillWasLastReadInElseTheAccountingMonth)
+TEST_P(TBillProtocol, VoidActsOnTheMonthTheBillWasLastReadInElseTheAccountingMonth)
 {
     SaveIn(QStringLiteral("200506"), Simple());
     Save(Simple());
-    ASSERT_TRUE(BillQuery(Host.Disp(), 5, {QStringLiteral("200506"), QStringLiteral("01"), QStringLiteral("0000000001")}).Ok);
-    ASSERT_TRUE(BillUpdate(Host.Disp(), 2, QStringLiteral("0000000001"), QStringLiteral("01")).Ok);
-    EXPECT_EQ(Host.Select(QStringLiteral("select f_trbz from tb200506_Yskmxzb")), QStringList{QStringLiteral("2")});
-    EXPECT_EQ(Host.Select(QStringLiteral("select f_trbz from tb200504_Yskmxzb")), QStringList{QStringLiteral("0")});
+    ASSERT_TRUE(BillQuery(Host->Disp(), 5, {QStringLiteral("200506"), QStringLiteral("01"), QStringLiteral("0000000001")}).Ok);
+    ASSERT_TRUE(BillUpdate(Host->Disp(), 2, QStringLiteral("0000000001"), QStringLiteral("01")).Ok);
+    EXPECT_EQ(Host->Select(QStringLiteral("select f_trbz from tb200506_Yskmxzb")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(Host->Select(QStringLiteral("select f_trbz from tb200504_Yskmxzb")), QStringList{QStringLiteral("0")});
 }
 
-TEST_F(TBillProtocol, SaveModifiedKeepsTheStoredLinesAddsTheNewOnesAndTakesCustomerMakerAndRemark)
+TEST_P(TBillProtocol, SaveModifiedKeepsTheStoredLinesAddsTheNewOnesAndTakesCustomerMakerAndRemark)
 {
     const QString today = QStringLiteral("20050315");
     const QString number = Save(TBillBuilder(QStringLiteral("2104020"), QStringLiteral("01"), today)
                                     .Item(QStringLiteral("0001"), 100)
                                     .Payment(QStringLiteral("02"), 100, QStringLiteral("ZP1")));
-    ASSERT_TRUE(BillQuery(Host.Disp(), 5, {Month, QStringLiteral("01"), number}).Ok);
+    ASSERT_TRUE(BillQuery(Host->Disp(), 5, {Month, QStringLiteral("01"), number}).Ok);
     // The stored lines come back first, flagged "1"; the cheque number sent for the kept
     // payment is not the stored one, and stays the stored one.
     const TBillBuilder changed = TBillBuilder(QStringLiteral("2101001"), QStringLiteral("01"), today)
@@ -217,16 +225,16 @@ TEST_F(TBillProtocol, SaveModifiedKeepsTheStoredLinesAddsTheNewOnesAndTakesCusto
                                      .Item(QStringLiteral("0003"), 20, QStringLiteral("2005040011"))
                                      .Payment(QStringLiteral("02"), 100, QStringLiteral("ZP9"))
                                      .Payment(QStringLiteral("03"), 20);
-    const THostReply saved = BillUpdate(Host.Disp(), 3, changed.Payments(), changed.Items());
+    const THostReply saved = BillUpdate(Host->Disp(), 3, changed.Payments(), changed.Items());
     ASSERT_TRUE(saved.Ok) << saved.Messages().join(QLatin1Char(';')).toStdString();
     EXPECT_EQ(Headers(), QStringList{QStringLiteral("0000000001|01|2101001|20050315|0|补收押金")});
     EXPECT_EQ(Lines(number), (QStringList{QStringLiteral("pay|0|02|100|ZP1"), QStringLiteral("pay|1|03|20|"),
                                           QStringLiteral("item|0|0001|100|"), QStringLiteral("item|1|0003|20|2005040011")}));
-    EXPECT_EQ(Host.Select(QStringLiteral("select distinct f_hkye, f_qtje from tb200504_Ysfxmmx")),
+    EXPECT_EQ(Host->Select(QStringLiteral("select distinct f_hkye, f_qtje from tb200504_Ysfxmmx")),
               QStringList{QStringLiteral("100.001|20")});
 }
 
-TEST_F(TBillProtocol, SaveModifiedRefusesWithOneMessageAndChangesNothing)
+TEST_P(TBillProtocol, SaveModifiedRefusesWithOneMessageAndChangesNothing)
 {
     const QString today = QStringLiteral("20050315");
     const auto stored = [&] {
@@ -236,7 +244,7 @@ TEST_F(TBillProtocol, SaveModifiedRefusesWithOneMessageAndChangesNothing)
             .Payment(QStringLiteral("01"), 150);
     };
     const QString number = Save(stored());
-    ASSERT_TRUE(BillQuery(Host.Disp(), 5, {Month, QStringLiteral("01"), number}).Ok);
+    ASSERT_TRUE(BillQuery(Host->Disp(), 5, {Month, QStringLiteral("01"), number}).Ok);
     const QStringList before = Lines(number);
     const QStringList headers = Headers();
     // The stored bill with one more payment, kept lines flagged.
@@ -281,24 +289,24 @@ TEST_F(TBillProtocol, SaveModifiedRefusesWithOneMessageAndChangesNothing)
     };
     for (const auto &c : cases) {
         if (*c.Stored)
-            Host.Execute(QString::fromLatin1(c.Stored));
-        const THostReply reply = BillUpdate(Host.Disp(), 3, c.Bill.Payments(), c.Bill.Items());
+            Host->Execute(QString::fromLatin1(c.Stored));
+        const THostReply reply = BillUpdate(Host->Disp(), 3, c.Bill.Payments(), c.Bill.Items());
         EXPECT_FALSE(reply.Ok) << c.Case;
         ASSERT_EQ(reply.Messages().size(), 1) << c.Case;
         EXPECT_TRUE(reply.Messages().at(0).contains(QString::fromUtf8(c.Message))) << c.Case << ": "
                                                                                    << reply.Messages().at(0).toStdString();
         EXPECT_EQ(Lines(number), before) << c.Case;
-        Host.Execute(QStringLiteral("update tb200504_Yskmxzb set f_zdrq='20050315', f_trbz='0'"));
+        Host->Execute(QStringLiteral("update tb200504_Yskmxzb set f_zdrq='20050315', f_trbz='0'"));
         EXPECT_EQ(Headers(), headers) << c.Case;
     }
     // The same bill with its lines kept and one payment more is taken.
     const TBillBuilder good =
         modified().WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030005").Payment("01", 150).Payment("03", 10);
-    EXPECT_TRUE(BillUpdate(Host.Disp(), 3, good.Payments(), good.Items()).Ok);
+    EXPECT_TRUE(BillUpdate(Host->Disp(), 3, good.Payments(), good.Items()).Ok);
     EXPECT_EQ(Lines(number).size(), 4);
 }
 
-TEST_F(TBillProtocol, MalformedOrEmptyPacketsAreRefusedWithAMessageAndNothingIsStored)
+TEST_P(TBillProtocol, MalformedOrEmptyPacketsAreRefusedWithAMessageAndNothingIsStored)
 {
     const TBillBuilder good = Simple();
     TDataSet noMethod;
@@ -336,7 +344,7 @@ TEST_F(TBillProtocol, MalformedOrEmptyPacketsAreRefusedWithAMessageAndNothingIsS
     };
     for (int kind : {0, 3}) {
         for (const auto &c : cases) {
-            const THostReply reply = BillUpdate(Host.Disp(), kind, c.Payments, c.Items);
+            const THostReply reply = BillUpdate(Host->Disp(), kind, c.Payments, c.Items);
             EXPECT_TRUE(reply.Dispatched) << c.Case;
             EXPECT_FALSE(reply.Ok) << c.Case;
             ASSERT_EQ(reply.Messages().size(), 1) << c.Case;
@@ -347,29 +355,29 @@ TEST_F(TBillProtocol, MalformedOrEmptyPacketsAreRefusedWithAMessageAndNothingIsS
     EXPECT_EQ(Query(0, {Month}), QStringLiteral("0000000001"));
 }
 
-TEST_F(TBillProtocol, UnknownKindsAndIncompleteRequestsAreFailedCalls)
+TEST_P(TBillProtocol, UnknownKindsAndIncompleteRequestsAreFailedCalls)
 {
-    for (const THostReply &reply : {BillQuery(Host.Disp(), 10, {Month}), BillQuery(Host.Disp(), 2, {Month, QStringLiteral("01")}),
-                                    BillQuery(Host.Disp(), 0, {QStringLiteral("2005")}),
-                                    BillUpdate(Host.Disp(), 1, QVariant(), QVariant())}) {
+    for (const THostReply &reply : {BillQuery(Host->Disp(), 10, {Month}), BillQuery(Host->Disp(), 2, {Month, QStringLiteral("01")}),
+                                    BillQuery(Host->Disp(), 0, {QStringLiteral("2005")}),
+                                    BillUpdate(Host->Disp(), 1, QVariant(), QVariant())}) {
         EXPECT_TRUE(reply.Dispatched);
         EXPECT_FALSE(reply.Ok);
         EXPECT_EQ(reply.Messages().size(), 1);
     }
 }
 
-TEST_F(TBillProtocol, VoidKeepsWhoVoidedTheBillAndWhenAndTheBillHandsThemBack)
+TEST_P(TBillProtocol, VoidKeepsWhoVoidedTheBillAndWhenAndTheBillHandsThemBack)
 {
-    Host.Service().SetOperator(QStringLiteral("0003"), QStringLiteral("王芳"));
+    Host->Service().SetOperator(QStringLiteral("0003"), QStringLiteral("王芳"));
     const QString voided = Save(Simple());
     const QString kept = Save(Simple());
-    ASSERT_TRUE(BillUpdate(Host.Disp(), 2, voided, QStringLiteral("01")).Ok);
-    EXPECT_EQ(Host.Select(QStringLiteral("select f_djh,f_trbz,f_zfrbm,f_zfrmc,f_zfsj from tb200504_Yskmxzb order by f_djh")),
+    ASSERT_TRUE(BillUpdate(Host->Disp(), 2, voided, QStringLiteral("01")).Ok);
+    EXPECT_EQ(Host->Select(QStringLiteral("select f_djh,f_trbz,f_zfrbm,f_zfrmc,f_zfsj from tb200504_Yskmxzb order by f_djh")),
               (QStringList{voided + QStringLiteral("|2|0003|王芳|20050315103000"), kept + QStringLiteral("|0|||")}));
 
     for (const auto &[number, audit] : {std::pair{voided, QStringLiteral("0003|王芳|20050315103000")},
                                         std::pair{kept, QStringLiteral("||")}}) {
-        const THostReply reply = BillQuery(Host.Disp(), 5, {Month, QStringLiteral("01"), number});
+        const THostReply reply = BillQuery(Host->Disp(), 5, {Month, QStringLiteral("01"), number});
         ASSERT_TRUE(reply.Ok);
         Result<TDataSet> payments = TDataSet::FromPacket(reply.Args.value(1).toByteArray());
         ASSERT_TRUE(payments);
@@ -380,3 +388,5 @@ TEST_F(TBillProtocol, VoidKeepsWhoVoidedTheBillAndWhenAndTheBillHandsThemBack)
         EXPECT_EQ(fields.join(u'|'), audit) << number.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TBillProtocol, TTestHost::BothStores(), TTestHost::StoreName);

@@ -1,5 +1,6 @@
 #include "mis/store/DemoData.h"
 #include "mis/store/TemplateStore.h"
+#include "support/TBothStoresTest.h"
 #include "support/TTestHost.h"
 #include "support/TestPrinters.h"
 
@@ -7,9 +8,16 @@
 
 #include <gtest/gtest.h>
 
-TEST(DemoData, EveryParameterTheFormsRequireIsThereWithANumberWhereOneIsRead)
+namespace {
+
+// The demo shop as each store holds it.
+class DemoData : public TBothStoresTest {};
+
+} // namespace
+
+TEST_P(DemoData, EveryParameterTheFormsRequireIsThereWithANumberWhereOneIsRead)
 {
-    TTestHost host;
+    TTestHost host(On());
     const char *required[] = {"dwlx", "qyny", "rqssj", "dybm", "dwmc", "ysjscdjdbm", "sjkbbh", "hykls", "ysqr", "sh", "dz",
                               "fgckjb", "sphsfs", "jsxtfs", "jjcbhsff", "sjcbhsff", "cbjzfs", "lxdh", "khh", "zh", "sljd",
                               "lskz", "psysjscdjd", "cskz", "zrrkz", "dddyhs", "brddyhs", "brdhscfs", "bcddyhs", "tjddyhs",
@@ -35,9 +43,9 @@ TEST(DemoData, EveryParameterTheFormsRequireIsThereWithANumberWhereOneIsRead)
               (QStringList{QStringLiteral("200503"), QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("200409")}));
 }
 
-TEST(DemoData, TradingPartnersFormAThreeLevelTreeOfEveryType)
+TEST_P(DemoData, TradingPartnersFormAThreeLevelTreeOfEveryType)
 {
-    TTestHost host;
+    TTestHost host(On());
     EXPECT_EQ(host.Select(QStringLiteral("select f_cslx, f_jb, f_mj, count(*) from tbcsda group by 1,2,3 order by 1,2,3")),
               (QStringList{QStringLiteral("0|1|0|4"), QStringLiteral("0|2|0|24"), QStringLiteral("0|3|1|672"),
                            QStringLiteral("1|1|0|4"), QStringLiteral("1|2|0|24"), QStringLiteral("1|3|1|672"),
@@ -49,16 +57,16 @@ TEST(DemoData, TradingPartnersFormAThreeLevelTreeOfEveryType)
     EXPECT_EQ(host.Select(QStringLiteral("select count(*) from tbcsda where f_csmc='' or f_zjf=''")), QStringList{QStringLiteral("0")});
 }
 
-TEST(DemoData, OpenOrdersBillsOfSeveralMonthsAndTheBillTemplate)
+TEST_P(DemoData, OpenOrdersBillsOfSeveralMonthsAndTheBillTemplate)
 {
-    TTestHost host;
+    TTestHost host(On());
     EXPECT_EQ(host.Database().ExistingMonths(),
               (QStringList{QStringLiteral("200501"), QStringLiteral("200502"), QStringLiteral("200503")}));
     EXPECT_EQ(host.Select(QStringLiteral("select count(distinct f_rhbm) >= 4, min(f_dhsl) < 0 from tbspddzb zb join tbspddcb cb"
                                          " on cb.f_djh=zb.f_djh where zb.f_ddlx='5' and zb.f_ddzt='1' and zb.f_chbm='01'")),
               QStringList{QStringLiteral("1|1")});
-    EXPECT_EQ(host.Select(QStringLiteral("select group_concat(distinct f_trbz) from (select f_trbz from tb200503_Yskmxzb order by 1)")),
-              QStringList{QStringLiteral("0,1,2")});
+    EXPECT_EQ(host.Select(QStringLiteral("select distinct f_trbz from tb200503_Yskmxzb order by 1")),
+              (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(host.Select(QStringLiteral("select count(*) from tbsfxmda where f_sfxmbm='0001'")), QStringList{QStringLiteral("1")});
 
     QFile file(QString::fromLatin1(DemoTemplateResource));
@@ -68,11 +76,13 @@ TEST(DemoData, OpenOrdersBillsOfSeveralMonthsAndTheBillTemplate)
     EXPECT_EQ(*stored, file.readAll());
 }
 
-TEST(DemoData, ADatabaseThatHoldsAShopIsNotSeededAgain)
+TEST_P(DemoData, ADatabaseThatHoldsAShopIsNotSeededAgain)
 {
-    TTestHost host;
+    TTestHost host(On());
     auto again = SeedDemoData(host.Database());
     ASSERT_FALSE(again);
     EXPECT_FALSE(again.Error().isEmpty());
     EXPECT_EQ(host.Select(QStringLiteral("select count(*) from tbbmda")), QStringList{QStringLiteral("6")});
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, DemoData, TTestHost::BothStores(), TTestHost::StoreName);

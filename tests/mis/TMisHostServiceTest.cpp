@@ -2,10 +2,18 @@
 
 #include "mis/store/TemplateStore.h"
 #include "platform/win/ZorvaHostContract.h"
+#include "support/TBothStoresTest.h"
 #include "support/TTestHost.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// The operations that read the shop's tables, on each store.
+class TMisHostServiceReads : public TBothStoresTest {};
+
+} // namespace
 
 TEST(TMisHostService, CallsOfAnUnknownIdOrTheWrongShapeAreNotDispatched)
 {
@@ -42,9 +50,9 @@ TEST(TMisHostService, WithoutAConfiguredMonthTheAccountingMonthIsTheClocksMonth)
     EXPECT_EQ(CallHost(host.Disp(), DISPID_GetCurYearMonth, {QVariant()}).Args.at(0).toString(), QStringLiteral("200611"));
 }
 
-TEST(TMisHostService, EmployeeAndDepartmentByCodeAndAMessageForAnUnknownCode)
+TEST_P(TMisHostServiceReads, EmployeeAndDepartmentByCodeAndAMessageForAnUnknownCode)
 {
-    TTestHost host;
+    TTestHost host(On());
     const THostReply employee = CallHost(host.Disp(), DISPID_GetEmployee, {1, QStringLiteral("0001")});
     ASSERT_TRUE(employee.Ok);
     EXPECT_EQ(Packet(employee.Args.at(1)).Value(0, 1).toString(), QStringLiteral("张伟"));
@@ -62,9 +70,9 @@ TEST(TMisHostService, EmployeeAndDepartmentByCodeAndAMessageForAnUnknownCode)
     }
 }
 
-TEST(TMisHostService, SystemParametersComeAsNameAndValue)
+TEST_P(TMisHostServiceReads, SystemParametersComeAsNameAndValue)
 {
-    TTestHost host;
+    TTestHost host(On());
     const THostReply reply = CallHost(host.Disp(), DISPID_GetSysParams, {QVariant()});
     ASSERT_TRUE(reply.Ok);
     TDataSet ds = Packet(reply.Args.at(0));
@@ -74,9 +82,9 @@ TEST(TMisHostService, SystemParametersComeAsNameAndValue)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("f_csz")).AsString(), QStringLiteral("200503"));
 }
 
-TEST(TMisHostService, ReportTemplatesOfATitleInTheOrderTheyWereStored)
+TEST_P(TMisHostServiceReads, ReportTemplatesOfATitleInTheOrderTheyWereStored)
 {
-    TTestHost host;
+    TTestHost host(On());
     ASSERT_TRUE(ImportTemplate(host.Database(), QStringLiteral("预收款单"), QStringLiteral("简易格式"), "AB"));
     const THostReply reply = CallHost(host.Disp(), DISPID_GetReportTemplates, {QStringLiteral("预收款单"), QVariant()});
     ASSERT_TRUE(reply.Ok);
@@ -92,11 +100,13 @@ TEST(TMisHostService, ReportTemplatesOfATitleInTheOrderTheyWereStored)
     EXPECT_EQ(Packet(none.Args.at(1)).FieldCount(), 2);
 }
 
-TEST(TMisHostService, SelectTextGivesTabSeparatedRows)
+TEST_P(TMisHostServiceReads, SelectTextGivesTabSeparatedRows)
 {
-    TTestHost host;
+    TTestHost host(On());
     auto text = host.Service().SelectText(QStringLiteral("select top 2 f_zffsbm, f_zffsmc, 1.5 from tbzffs order by f_zffsbm"));
     ASSERT_TRUE(text) << text.Error().toStdString();
     EXPECT_EQ(*text, QStringLiteral("01\t现金\t1.5\n02\t转账支票\t1.5"));
     EXPECT_FALSE(host.Service().SelectText(QStringLiteral("delete from tbzffs")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TMisHostServiceReads, TTestHost::BothStores(), TTestHost::StoreName);

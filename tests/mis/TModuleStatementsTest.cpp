@@ -4,6 +4,7 @@
 
 #include "platform/data/TRecordset.h"
 #include "platform/win/ZorvaHostContract.h"
+#include "support/TBothStoresTest.h"
 #include "support/TTestHost.h"
 #include "support/TestPrinters.h"
 
@@ -12,6 +13,9 @@
 #include <algorithm>
 
 namespace {
+
+// The module's statements, unchanged, on each store.
+class ModuleStatements : public TBothStoresTest {};
 
 const QString Columns = QStringLiteral("f_csbm,f_csmc,f_zjf,f_mj,f_kzbz,f_lxr,f_dh,f_Cz,f_sh");
 const QString AllTypes = QStringLiteral("f_cslx='0' or f_cslx='1' or f_cslx='2'");
@@ -60,11 +64,11 @@ QString NameSearch(const QString &dbType, const QString &filter, const QString &
 
 } // namespace
 
-TEST(ModuleStatements, LookupsOfTradingPartnersUnderEveryDatabaseType)
+TEST_P(ModuleStatements, LookupsOfTradingPartnersUnderEveryDatabaseType)
 {
     for (const QString &type : {QStringLiteral("SQLSERVER"), QStringLiteral("DB2"), QStringLiteral("ORACLE")}) {
         SCOPED_TRACE(type.toStdString());
-        TTestHost host({.DbType = type});
+        TTestHost host(On({.DbType = type}));
         const TDataSet all = RunSql(host, NameSearch(type, AllTypes, QStringLiteral("f_csmc"), QString()));
         ASSERT_EQ(all.RecordCount(), 1000);
         EXPECT_EQ(all.Value(0, 0).toString(), QStringLiteral("11"));
@@ -79,9 +83,9 @@ TEST(ModuleStatements, LookupsOfTradingPartnersUnderEveryDatabaseType)
     }
 }
 
-TEST(ModuleStatements, CodeLevelsDrillDownsAndFlatLookups)
+TEST_P(ModuleStatements, CodeLevelsDrillDownsAndFlatLookups)
 {
-    TTestHost host;
+    TTestHost host(On());
     EXPECT_EQ(Column(RunSql(host, QStringLiteral("Select f_Csz from tbSysMsg Where f_Csmc='dqny'")), 0),
               QStringList{QStringLiteral("200503")});
     EXPECT_EQ(RunSql(host, QStringLiteral("Select min(f_jb) as m_jb from tbcsda where (") + Customers +
@@ -119,9 +123,9 @@ TEST(ModuleStatements, CodeLevelsDrillDownsAndFlatLookups)
         EXPECT_EQ(RunSql(host, QString::fromUtf8(f.Sql)).RecordCount(), f.Rows) << f.Sql;
 }
 
-TEST(ModuleStatements, EntryFormOrderPullOffersOrdersOfVoidBillsAgain)
+TEST_P(ModuleStatements, EntryFormOrderPullOffersOrdersOfVoidBillsAgain)
 {
-    TTestHost host;
+    TTestHost host(On());
     const QString c = QStringLiteral("2101002"), d = QStringLiteral("01"), m = QStringLiteral("200503");
     const QString sql =
         QStringLiteral("select zb.f_djh,zb.f_chbm,zb.f_rhbm,sum(cb.f_dhsl) f_dhsl,sum(cb.f_dhje+cb.f_dhsj) f_dhje from tbspddzb zb,"
@@ -146,9 +150,9 @@ TEST(ModuleStatements, EntryFormOrderPullOffersOrdersOfVoidBillsAgain)
     EXPECT_TRUE(anyReturn);
 }
 
-TEST(ModuleStatements, ModificationFormNavigationAndBillNumberLookup)
+TEST_P(ModuleStatements, ModificationFormNavigationAndBillNumberLookup)
 {
-    TTestHost host;
+    TTestHost host(On());
     const QString head = QStringLiteral(" f_djh From tb200503_Yskmxzb Where f_Zdrq = '20050315' And f_Trbz = '0' ");
     const QString last = RunSql(host, QStringLiteral("Select IsNull(Max(f_djh),'0')") + head).Value(0, 0).toString();
     const QString first = RunSql(host, QStringLiteral("Select IsNull(Min(f_djh),'0')") + head).Value(0, 0).toString();
@@ -175,9 +179,9 @@ TEST(ModuleStatements, ModificationFormNavigationAndBillNumberLookup)
     EXPECT_EQ(bill.Value(0, 1).toString(), QStringLiteral("20050315"));
 }
 
-TEST(ModuleStatements, ModificationFormOrderPullOverOneAndTwoMonths)
+TEST_P(ModuleStatements, ModificationFormOrderPullOverOneAndTwoMonths)
 {
-    TTestHost host;
+    TTestHost host(On());
     const QString k = QStringLiteral("2101001"), b = QStringLiteral("01");
     const QString inner = QStringLiteral("select f_ddlb,zb.f_djh,zb.f_chbm,zb.f_rhbm,cb.f_dhje+cb.f_dhsj f_dhje from tb000000_spddzb zb,"
                                          "tb000000_spddcb cb where zb.f_ddlx=cb.f_ddlx   and zb.f_dhbm=cb.f_dhbm   and "
@@ -273,11 +277,11 @@ QString DetailQuery(int mode, const QString &begin, const QString &end, const QS
 
 } // namespace
 
-TEST(ModuleStatements, DetailQueryInEveryModeOverThreeMonthsWithAndWithoutConditions)
+TEST_P(ModuleStatements, DetailQueryInEveryModeOverThreeMonthsWithAndWithoutConditions)
 {
-    TTestHost host;
+    TTestHost host(On());
     const QString lines = QStringLiteral("select %1 from (select cb.f_zfje, zb.f_bmbm, zb.f_zdrbm from tb%2_Yskmxzb zb join tb%2_yskmxcb cb"
-                                         " on cb.f_djh=zb.f_djh and cb.f_bmbm=zb.f_bmbm)");
+                                         " on cb.f_djh=zb.f_djh and cb.f_bmbm=zb.f_bmbm) x");
     auto total = [&](const QString &what) {
         double sum = 0;
         for (const char *month : {"200501", "200502", "200503"})
@@ -313,3 +317,5 @@ TEST(ModuleStatements, DetailQueryInEveryModeOverThreeMonthsWithAndWithoutCondit
     EXPECT_DOUBLE_EQ(departments.Value(0, 13).toDouble(),
                      total(QStringLiteral("sum(case when f_bmbm='01' then f_zfje else 0 end)")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ModuleStatements, TTestHost::BothStores(), TTestHost::StoreName);

@@ -4,22 +4,20 @@
 #include "mis/store/TShopSchema.h"
 #include "platform/data/TRecordset.h"
 #include "platform/win/ZorvaHostContract.h"
+#include "support/TBothStoresTest.h"
 #include "support/TTestHost.h"
 #include "support/TestPrinters.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TTestHost::TOptions BareSchema()
-{
-    TTestHost::TOptions options;
-    options.Demo = false;
-    return options;
-}
+// What every store does alike.
+class ShopDatabase : public TBothStoresTest {};
 
 } // namespace
 
@@ -54,9 +52,9 @@ TEST(TShopDatabase, AFileThatIsNoDatabaseIsRefusedWithAMessage)
     EXPECT_TRUE(db.Error().contains(QStringLiteral("not a database"))) << db.Error().toStdString();
 }
 
-TEST(TShopDatabase, ASelectCreatesTheMonthTablesItNamesButNotThePlaceholderMonth)
+TEST_P(ShopDatabase, ASelectCreatesTheMonthTablesItNamesButNotThePlaceholderMonth)
 {
-    TTestHost host(BareSchema());
+    TTestHost host(On({.Demo = false}));
     auto rows = host.Database().QueryReadOnly(
         QStringLiteral("select count(*) from tb200411_YSKMXZB zb, tb200411_yskmxcb cb, TB200411_Ysfxmmx x,"
                        " tb200411_spddzb z, tb200411_spddcb c"));
@@ -66,30 +64,38 @@ TEST(TShopDatabase, ASelectCreatesTheMonthTablesItNamesButNotThePlaceholderMonth
 
     auto placeholder = host.Database().QueryReadOnly(QStringLiteral("select * from tb000000_yskmxzb"));
     ASSERT_FALSE(placeholder);
-    EXPECT_TRUE(placeholder.Error().contains(QStringLiteral("no such table")));
+    const QString missing = GetParam() == TSqlDialect::Sqlite ? QStringLiteral("no such table")
+                                                               : QStringLiteral("relation \"tb000000_yskmxzb\" does not exist");
+    EXPECT_TRUE(placeholder.Error().contains(missing)) << placeholder.Error().toStdString();
 }
 
-TEST(TShopDatabase, QuerySqlRunsOnlyOneReadingStatement)
+TEST_P(ShopDatabase, QuerySqlRunsOnlyOneReadingStatement)
 {
-    TTestHost host;
+    TTestHost host(On());
     for (const char *sql : {"delete from tbzffs", "select 1; delete from tbzffs", "update tbzffs set f_zffsmc=''",
-                            "drop table tbzffs"}) {
+                            "drop table tbzffs", "with d as (delete from tbzffs returning *) select * from d",
+                            "select * from tbzffs for update", "create table tbx as select * from tbzffs"}) {
         const THostReply reply = CallHost(host.Disp(), DISPID_QuerySql, {QString::fromUtf8(sql), QVariant()});
         EXPECT_TRUE(reply.Dispatched);
         EXPECT_FALSE(reply.Ok) << sql;
         EXPECT_FALSE(reply.Messages().isEmpty()) << sql;
     }
     EXPECT_EQ(host.Select(QStringLiteral("select count(*) from tbzffs")), QStringList{QStringLiteral("6")});
+    EXPECT_FALSE(host.Database().TableNames()->contains(QStringLiteral("tbx"), Qt::CaseInsensitive));
+    // The connection is fit for the next call after each refusal.
+    EXPECT_TRUE(CallHost(host.Disp(), DISPID_QuerySql, {QStringLiteral("select * from tbzffs"), QVariant()}).Ok);
 }
 
-TEST(TShopDatabase, AStatementSQLiteCannotRunIsAFailedCallWithTheDatabaseMessage)
+TEST_P(ShopDatabase, AStatementTheStoreCannotRunIsAFailedCallWithTheDatabaseMessage)
 {
-    TTestHost host;
+    TTestHost host(On());
     const THostReply reply =
         CallHost(host.Disp(), DISPID_QuerySql, {QStringLiteral("select f_nosuch from tbcsda"), QVariant()});
     ASSERT_TRUE(reply.Dispatched);
     EXPECT_FALSE(reply.Ok);
-    EXPECT_EQ(reply.Messages(), QStringList{QStringLiteral("no such column: f_nosuch")});
+    const QString message = GetParam() == TSqlDialect::Sqlite ? QStringLiteral("no such column: f_nosuch")
+                                                               : QStringLiteral("column \"f_nosuch\" does not exist");
+    EXPECT_EQ(reply.Messages(), QStringList{message});
 
     const THostReply recordset =
         CallHost(host.Disp(), DISPID_QueryRecordset, {QStringLiteral("selec 1"), QVariant()});
@@ -118,9 +124,28 @@ TEST(TShopDatabase, PacketColumnsTakeTheDeclaredTypeElseTheFirstValueAndWidenWhe
     EXPECT_EQ(ds.Value(1, 4).toDouble(), 2.5);
 }
 
-TEST(TShopDatabase, QueryRecordsetHandsBackARecordsetOfTheRows)
+TEST_P(ShopDatabase, PacketColumnsTakeTheTypesOfTheStoresColumnsAndExpressions)
 {
-    TTestHost host;
+    TTestHost host(On());
+    const THostReply reply = CallHost(
+        host.Disp(), DISPID_QuerySql,
+        {QStringLiteral("select f_csbm, f_jb, count(*) c, sum(f_jb*1.5) s, max(f_zfje) z from tbcsda,"
+                        " (select f_zfje from tb200503_yskmxcb) p where f_csbm='2101001' group by f_csbm, f_jb"),
+         QVariant()});
+    ASSERT_TRUE(reply.Ok) << reply.Messages().join(QLatin1Char(';')).toStdString();
+    const TDataSet ds = Packet(reply.Args.at(1));
+    ASSERT_EQ(ds.FieldCount(), 5);
+    const QList<TFieldType> expected{TFieldType::String, TFieldType::Integer, TFieldType::Integer, TFieldType::Float,
+                                     TFieldType::Float};
+    for (int f = 0; f < 5; ++f)
+        EXPECT_EQ(int(ds.FieldDef(f).DataType), int(expected.at(f))) << ds.FieldDef(f).Name.toStdString();
+    EXPECT_EQ(ds.Value(0, 0).toString(), QStringLiteral("2101001"));
+    EXPECT_EQ(ds.Value(0, 1).toInt(), 3);
+}
+
+TEST_P(ShopDatabase, QueryRecordsetHandsBackARecordsetOfTheRows)
+{
+    TTestHost host(On());
     const THostReply reply = CallHost(host.Disp(), DISPID_QueryRecordset,
                                       {QStringLiteral("select f_zffsbm, f_zffsmc from tbzffs order by f_zffsbm"), QVariant()});
     ASSERT_TRUE(reply.Ok);
@@ -158,30 +183,31 @@ TEST(TShopDatabase, AnOlderShopFileGetsTheVoidAuditColumnsWhenOpened)
     EXPECT_EQ(version->Rows.at(0).at(0).toInt(), TShopSchema::Version);
 }
 
-TEST(TShopDatabase, OpeningAShopGivesItsMonthsTheIndexesTheyLack)
+TEST_P(ShopDatabase, OpeningAShopGivesItsMonthsTheIndexesTheyLack)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("shop.db"));
-    const QString indexes = QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL"
-                                           " AND tbl_name LIKE 'tb2004%' ORDER BY name");
-    {
-        auto db = TShopDatabase::Open(path);
-        ASSERT_TRUE(db);
-        ASSERT_TRUE((*db)->EnsureMonthTables(QStringLiteral("200401")));
-        ASSERT_TRUE((*db)->EnsureMonthTables(QStringLiteral("200402")));
-        for (const char *name : {"tb200401_Yskmxzb_rq", "tb200401_Yskmxzb_bm", "tb200402_Ysfxmmx_cs"})
-            ASSERT_TRUE((*db)->Execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name))));
-        ASSERT_TRUE((*db)->Execute(QStringLiteral("DROP TABLE tb200402_spddcb")));
-    }
-    auto reopened = TShopDatabase::Open(path);
+    TTestHost host(On({.Demo = false}));
+    TShopDatabase &db = host.Database();
+    ASSERT_TRUE(db.EnsureMonthTables(QStringLiteral("200401")));
+    ASSERT_TRUE(db.EnsureMonthTables(QStringLiteral("200402")));
+    for (const char *name : {"tb200401_Yskmxzb_rq", "tb200401_Yskmxzb_bm", "tb200402_Ysfxmmx_cs"})
+        ASSERT_TRUE(db.Execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name))));
+    ASSERT_TRUE(db.Execute(QStringLiteral("DROP TABLE tb200402_spddcb")));
+
+    auto reopened = TShopDatabase::Open(host.DatabasePath());
     ASSERT_TRUE(reopened) << reopened.Error().toStdString();
-    auto names = (*reopened)->Query(indexes);
-    ASSERT_TRUE(names);
+    auto names = (*reopened)->IndexNames();
+    ASSERT_TRUE(names) << names.Error().toStdString();
     QStringList found;
-    for (const auto &row : names->Rows)
-        found.append(row.at(0).toString());
-    EXPECT_EQ(found, QStringList({"tb200401_Ysfxmmx_cs", "tb200401_Yskmxzb_bm", "tb200401_Yskmxzb_rq", "tb200402_Ysfxmmx_cs",
-                                  "tb200402_Yskmxzb_bm", "tb200402_Yskmxzb_rq"}));
+    static const QRegularExpression secondary(QStringLiteral("^tb2004\\d\\d_\\w+_(bm|rq|cs)$"));
+    for (const QString &name : *names) {
+        if (secondary.match(name.toLower()).hasMatch())
+            found.append(name.toLower());
+    }
+    found.sort();
+    EXPECT_EQ(found, QStringList({"tb200401_ysfxmmx_cs", "tb200401_yskmxzb_bm", "tb200401_yskmxzb_rq", "tb200402_ysfxmmx_cs",
+                                  "tb200402_yskmxzb_bm", "tb200402_yskmxzb_rq"}));
     auto lines = (*reopened)->Query(QStringLiteral("SELECT count(*) FROM tb200402_spddcb"));
     EXPECT_TRUE(lines) << lines.Error().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ShopDatabase, TTestHost::BothStores(), TTestHost::StoreName);

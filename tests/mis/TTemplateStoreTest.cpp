@@ -1,4 +1,5 @@
 #include "mis/store/TemplateStore.h"
+#include "support/TBothStoresTest.h"
 #include "support/TTestHost.h"
 #include "support/TestPrinters.h"
 
@@ -13,9 +14,15 @@ TEST(TemplateStore, StoredHexTextIsReadBackStrictly)
         EXPECT_FALSE(TemplateFromHex(QString::fromLatin1(broken))) << broken;
 }
 
-TEST(TemplateStore, ImportThenExportGivesTheBytesBackAndImportReplacesByTitleAndName)
+namespace {
+
+class TemplateStoreOnStores : public TBothStoresTest {};
+
+} // namespace
+
+TEST_P(TemplateStoreOnStores, ImportThenExportGivesTheBytesBackAndImportReplacesByTitleAndName)
 {
-    TTestHost host({.Demo = false});
+    TTestHost host(On({.Demo = false}));
     const QByteArray report = QStringLiteral("HalvernReport 1\n预收款单\n").toUtf8();
     ASSERT_TRUE(ImportTemplate(host.Database(), QStringLiteral("预收款单"), QStringLiteral("标准格式"), "old"));
     ASSERT_TRUE(ImportTemplate(host.Database(), QStringLiteral("预收款单"), QStringLiteral("标准格式"), report));
@@ -29,3 +36,5 @@ TEST(TemplateStore, ImportThenExportGivesTheBytesBackAndImportReplacesByTitleAnd
     host.Execute(QStringLiteral("update tbbbmb set f_reportinfo='41ZZ#'"));
     EXPECT_FALSE(ExportTemplate(host.Database(), QStringLiteral("标准格式")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TemplateStoreOnStores, TTestHost::BothStores(), TTestHost::StoreName);

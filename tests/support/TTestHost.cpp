@@ -6,8 +6,25 @@
 
 #include <gtest/gtest.h>
 
+bool TTestHost::CanRun(TSqlDialect store)
+{
+    return store == TSqlDialect::Sqlite || !qEnvironmentVariableIsEmpty("HALVERN_TEST_POSTGRES");
+}
+
+std::string TTestHost::StoreName(const testing::TestParamInfo<TSqlDialect> &info)
+{
+    return info.param == TSqlDialect::Postgres ? "PostgreSQL" : "SQLite";
+}
+
 TTestHost::TTestHost(TOptions options) : m_options(std::move(options))
 {
+    if (m_options.Store == TSqlDialect::Postgres) {
+        m_schema = TPgScratchSchema::Create();
+        if (!m_schema) {
+            ADD_FAILURE() << TPgScratchSchema::NoServer;
+            return;
+        }
+    }
     auto db = TShopDatabase::Open(DatabasePath());
     if (!db) {
         ADD_FAILURE() << "test database: " << db.Error().toStdString();
@@ -24,7 +41,7 @@ TTestHost::TTestHost(TOptions options) : m_options(std::move(options))
 
 QString TTestHost::DatabasePath() const
 {
-    return m_folder.filePath(QStringLiteral("shop.db"));
+    return m_schema ? m_schema->ConnInfo() : m_folder.filePath(QStringLiteral("shop.db"));
 }
 
 QStringList TTestHost::Select(const QString &sql, const QVariantList &params) const

@@ -64,6 +64,12 @@ Result<THostOptions> THostOptions::Parse(const QStringList &arguments, const THo
                     return Failure(QStringLiteral("--shop takes one to three characters, not %1").arg(text));
                 options.ShopCode = text;
             }
+        } else if (option == QLatin1String("--copy-shop")) {
+            const auto pair = values(2);
+            if (!pair || pair->at(0).isEmpty() || pair->at(1).isEmpty())
+                return missing(QStringLiteral("the database to copy from and the one to copy to"));
+            options.CopyFrom = pair->at(0);
+            options.CopyTo = pair->at(1);
         } else if (option == QLatin1String("--export-template") || option == QLatin1String("--import-template")) {
             const auto pair = values(2);
             if (!pair)
@@ -82,10 +88,12 @@ QString THostOptions::HelpText()
 {
     return QStringLiteral(
         "Usage: halvern-mis [options]\n"
-        "The Halvern shop host: opens the advance-receipt forms of libzorva.so over an SQLite shop database.\n"
+        "The Halvern shop host: opens the advance-receipt forms of libzorva.so over a shop database,\n"
+        "an SQLite file or a PostgreSQL server.\n"
         "\n"
-        "  --database PATH          the shop database (default: shop.db in the host's folder);\n"
-        "                           a missing database is created with the demo data\n"
+        "  --database PATH          the shop database (default: shop.db in the host's folder): a file,\n"
+        "                           or a PostgreSQL server as postgresql://user@host/dbname or\n"
+        "                           \"host=... dbname=...\"; a database without a shop gets the demo data\n"
         "  --init-demo              create the database with the demo data and stop\n"
         "  --operator CODE          the operator's employee code (default: chosen at start;\n"
         "                           with --script the first employee)\n"
@@ -97,5 +105,7 @@ QString THostOptions::HelpText()
         "  --script FILE            run a scripted scenario and print what it observed\n"
         "  --export-template NAME FILE   write the stored report template NAME to FILE and stop\n"
         "  --import-template NAME FILE   store FILE as the report template NAME of 预收款单 and stop\n"
+        "  --copy-shop FROM TO      copy every table of the shop FROM into TO, which holds no shop yet\n"
+        "                           (files or servers, as --database takes them), and stop\n"
         "  -h, --help               show this text\n");
 }

@@ -18,11 +18,16 @@ struct THostOptions {
     QString ExportTemplateFile;
     QString ImportTemplateName;
     QString ImportTemplateFile;
+    QString CopyFrom; // --copy-shop FROM TO
+    QString CopyTo;
     bool InitDemo = false;
     bool Help = false;
 
     // Database and template work that ends the run without opening the window.
-    bool MaintenanceOnly() const { return InitDemo || !ExportTemplateName.isEmpty() || !ImportTemplateName.isEmpty(); }
+    bool MaintenanceOnly() const
+    {
+        return InitDemo || !ExportTemplateName.isEmpty() || !ImportTemplateName.isEmpty() || !CopyFrom.isEmpty();
+    }
 
     // arguments without the program name; defaults carries the paths used when none is given.
     static Result<THostOptions> Parse(const QStringList &arguments, const THostOptions &defaults);

@@ -5,6 +5,7 @@
 #include "TZorvaLibrary.h"
 
 #include "mis/store/DemoData.h"
+#include "mis/store/ShopCopy.h"
 #include "mis/store/TMisHostService.h"
 #include "mis/store/TShopDatabase.h"
 #include "mis/store/TemplateStore.h"
@@ -54,17 +55,40 @@ void FillDefaults(THostOptions &options)
         options.ModulePath = TZorvaLibrary::DefaultPath(QCoreApplication::applicationDirPath());
 }
 
+int CopyShopCommand(const THostOptions &options)
+{
+    if (!TShopDatabase::IsServerAddress(options.CopyFrom) && !QFile::exists(options.CopyFrom))
+        return Fail(QStringLiteral("%1 does not exist").arg(options.CopyFrom));
+    Result<std::unique_ptr<TShopDatabase>> from = TShopDatabase::Open(options.CopyFrom);
+    if (!from)
+        return Fail(from.Error());
+    Result<std::unique_ptr<TShopDatabase>> to = TShopDatabase::Open(options.CopyTo);
+    if (!to)
+        return Fail(to.Error());
+    const Result<TShopCopyCount> copied = CopyShop(**from, **to);
+    if (!copied)
+        return Fail(copied.Error());
+    Out() << "shop copied from " << (*from)->Path() << " to " << (*to)->Path() << ": " << copied->Tables << " tables, "
+          << copied->Rows << " rows" << Qt::endl;
+    return 0;
+}
+
 int Maintain(const THostOptions &options)
 {
+    if (!options.CopyFrom.isEmpty()) {
+        const int copied = CopyShopCommand(options);
+        if (copied != 0 || !(options.InitDemo || !options.ImportTemplateName.isEmpty() || !options.ExportTemplateName.isEmpty()))
+            return copied;
+    }
     Result<std::unique_ptr<TShopDatabase>> db = TShopDatabase::Open(options.DatabasePath);
     if (!db)
         return Fail(db.Error());
     if (options.InitDemo) {
         if (!(*db)->IsEmpty())
-            return Fail(QStringLiteral("%1 already holds a shop; no demo data written").arg(options.DatabasePath));
+            return Fail(QStringLiteral("%1 already holds a shop; no demo data written").arg((*db)->Path()));
         if (const Result<void> seeded = SeedDemoData(**db); !seeded)
             return Fail(seeded.Error());
-        Out() << "demo database written to " << options.DatabasePath << Qt::endl;
+        Out() << "demo database written to " << (*db)->Path() << Qt::endl;
     }
     if (!options.ImportTemplateName.isEmpty()) {
         QFile file(options.ImportTemplateFile);
@@ -145,7 +169,7 @@ int RunHost(const THostOptions &options)
     if ((*db)->IsEmpty()) {
         if (const Result<void> seeded = SeedDemoData(**db); !seeded)
             return Fail(seeded.Error());
-        Err() << "halvern-mis: new database " << options.DatabasePath << " filled with the demo data" << Qt::endl;
+        Err() << "halvern-mis: new database " << (*db)->Path() << " filled with the demo data" << Qt::endl;
     }
     THostSettings settings;
     settings.DbType = options.DbType;

@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "TBatchInsert.h"
 #include "TBillStore.h"
 #include "TShopTransaction.h"
 #include "TemplateStore.h"
@@ -139,8 +140,10 @@ Result<void> SeedMasters(TShopDatabase &db, const QDate &today)
 
 Result<void> SeedPartners(TShopDatabase &db)
 {
-    const char *sql = "INSERT INTO tbcsda (f_csbm,f_csmc,f_zjf,f_cslx,f_jb,f_mj,f_kzbz,f_lxr,f_dh,f_cz,f_sh)"
-                      " VALUES (?,?,?,?,?,?,0,?,?,?,?)";
+    TBatchInsert partners(db, QStringLiteral("tbcsda"),
+                          {QStringLiteral("f_csbm"), QStringLiteral("f_csmc"), QStringLiteral("f_zjf"), QStringLiteral("f_cslx"),
+                           QStringLiteral("f_jb"), QStringLiteral("f_mj"), QStringLiteral("f_kzbz"), QStringLiteral("f_lxr"),
+                           QStringLiteral("f_dh"), QStringLiteral("f_cz"), QStringLiteral("f_sh")});
     int serial = 0;
     for (int kind = 0; kind < 3; ++kind) {
         const TPartnerKind &k = PartnerKinds[kind];
@@ -148,14 +151,14 @@ Result<void> SeedPartners(TShopDatabase &db)
         for (int r = 0; r < 4; ++r) {
             const QString regionCode = QString::number(kind + 1) + QString::number(r + 1);
             const QString regionName = S(Regions[r].Text) + QStringLiteral("区") + group;
-            if (auto done = Insert(db, sql, {regionCode, regionName, S(Regions[r].Initials), S(k.Type), 1, 0,
+            if (auto done = partners.Add({regionCode, regionName, S(Regions[r].Initials), S(k.Type), 1, 0, 0,
                                              QString(), QString(), QString(), QString()});
                 !done)
                 return done;
             for (int c = 0; c < 6; ++c) {
                 const TWord &city = Cities[r][c];
                 const QString cityCode = regionCode + QString::number(c + 1).rightJustified(2, QLatin1Char('0'));
-                if (auto done = Insert(db, sql, {cityCode, S(city.Text) + group, S(city.Initials), S(k.Type), 2, 0,
+                if (auto done = partners.Add({cityCode, S(city.Text) + group, S(city.Initials), S(k.Type), 2, 0, 0,
                                                  QString(), QString(), QString(), QString()});
                     !done)
                     return done;
@@ -164,11 +167,10 @@ Result<void> SeedPartners(TShopDatabase &db)
                     const TWord &ending = k.Endings[leaf / 14];
                     ++serial;
                     const QString phone = QStringLiteral("0%1-6%2").arg(10 + r * 10 + c).arg(5880000 + serial);
-                    if (auto done = Insert(
-                            db, sql,
+                    if (auto done = partners.Add(
                             {cityCode + QString::number(leaf + 1).rightJustified(3, QLatin1Char('0')),
                              S(city.Text) + S(brand.Text) + S(ending.Text),
-                             S(city.Initials) + S(brand.Initials) + S(ending.Initials), S(k.Type), 3, 1,
+                             S(city.Initials) + S(brand.Initials) + S(ending.Initials), S(k.Type), 3, 1, 0,
                              S(Contacts[serial % 8]), phone, phone + QStringLiteral("-8"),
                              QStringLiteral("1101%1").arg(serial, 11, 10, QLatin1Char('0'))});
                         !done)
@@ -177,7 +179,7 @@ Result<void> SeedPartners(TShopDatabase &db)
             }
         }
     }
-    return Success();
+    return partners.Finish();
 }
 
 struct TDemoOrder {

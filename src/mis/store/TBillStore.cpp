@@ -56,13 +56,19 @@ Result<void> KeepStoredLines(const TBillRecord &stored, TBillRecord &bill)
 
 } // namespace
 
-Result<QString> TBillStore::HighestNumber(const QString &month)
+// The highest number of the month: the counter's, or the header table's where bills were written
+// past the counter (a shop from before the counter, rows copied in by other means).
+QString TBillStore::HighestNumberSql(const QString &month)
 {
-    auto highest = m_db.Query(
-        QStringLiteral("SELECT ifnull(max(CAST(f_djh AS INTEGER)),0) FROM %1").arg(Table(month, "Yskmxzb")));
-    if (!highest)
-        return Failure(highest.Error());
-    const qint64 next = highest->Rows.value(0).value(0).toLongLong() + 1;
+    return QStringLiteral("SELECT CASE WHEN c.f_djh>h.f_djh THEN c.f_djh ELSE h.f_djh END"
+                          " FROM (SELECT coalesce(max(CAST(f_djh AS BIGINT)),0) AS f_djh FROM %1) h"
+                          " LEFT JOIN %2 c ON c.f_ny=?")
+        .arg(Table(month, "Yskmxzb"), QString::fromLatin1(TShopSchema::NumberCounterTable));
+}
+
+Result<QString> TBillStore::AfterHighest(const TQueryResult &highest, const QString &month)
+{
+    const qint64 next = highest.Rows.value(0).value(0).toLongLong() + 1;
     if (next > LastNumber)
         return Failure(QStringLiteral("%1月的单据号已经用完！").arg(month));
     return QString::number(next).rightJustified(10, QLatin1Char('0'));
@@ -72,7 +78,37 @@ Result<QString> TBillStore::NextNumber(const QString &month)
 {
     if (auto ensured = m_db.EnsureMonthTables(month); !ensured)
         return Failure(ensured.Error());
-    return HighestNumber(month);
+    auto highest = m_db.Query(HighestNumberSql(month), {month});
+    if (!highest)
+        return Failure(highest.Error());
+    return AfterHighest(*highest, month);
+}
+
+Result<QString> TBillStore::AllocateNumber(const QString &month)
+{
+    // The month's counter row, updated in the saving transaction, is the lock that keeps two
+    // tills (processes or machines) from taking the same number: the second waits for the
+    // first to commit and then counts on from its number. A rolled-back save gives its number
+    // back, so numbers have no gaps.
+    const QString counter = QString::fromLatin1(TShopSchema::NumberCounterTable);
+    if (auto done = m_db.Execute(QStringLiteral("INSERT INTO %1 (f_ny,f_djh) VALUES (?,0) ON CONFLICT (f_ny) DO NOTHING")
+                                     .arg(counter),
+                                 {month});
+        !done)
+        return Failure(done.Error());
+    if (auto done = m_db.Execute(QStringLiteral("UPDATE %1 SET f_djh=f_djh WHERE f_ny=?").arg(counter), {month}); !done)
+        return Failure(done.Error());
+    auto highest = m_db.Query(HighestNumberSql(month), {month});
+    if (!highest)
+        return Failure(highest.Error());
+    auto number = AfterHighest(*highest, month);
+    if (!number)
+        return number;
+    if (auto done = m_db.Execute(QStringLiteral("UPDATE %1 SET f_djh=? WHERE f_ny=?").arg(counter),
+                                 {number->toLongLong(), month});
+        !done)
+        return Failure(done.Error());
+    return number;
 }
 
 Result<void> TBillStore::WriteLines(const QString &month, const TBillRecord &bill)
@@ -109,7 +145,7 @@ Result<QString> TBillStore::SaveNew(const QString &month, TBillRecord bill)
     TShopTransaction transaction(m_db);
     if (auto started = transaction.Start(); !started)
         return Failure(started.Error());
-    auto number = HighestNumber(month);
+    auto number = AllocateNumber(month);
     if (!number)
         return number;
     bill.f_djh = *number;
@@ -129,8 +165,8 @@ Result<QString> TBillStore::SaveNew(const QString &month, TBillRecord bill)
 
 Result<QString> TBillStore::StoredState(const QString &month, const QString &number, const QString &department)
 {
-    auto state = m_db.Query(QStringLiteral("SELECT f_trbz FROM %1 WHERE %2").arg(Table(month, "Yskmxzb"),
-                                                                                QString::fromLatin1(LineKeys)),
+    auto state = m_db.Query(QStringLiteral("SELECT f_trbz FROM %1 WHERE %2%3")
+                                .arg(Table(month, "Yskmxzb"), QString::fromLatin1(LineKeys), m_db.ForUpdate()),
                             {number, department});
     if (!state)
         return Failure(state.Error());
@@ -146,11 +182,15 @@ Result<void> TBillStore::SaveModified(const QString &month, const QString &today
     TShopTransaction transaction(m_db);
     if (auto started = transaction.Start(); !started)
         return started;
+    // The header row is locked first, so that a void or another modification waits for this one.
+    auto state = StoredState(month, bill.f_djh, bill.f_bmbm);
+    if (!state)
+        return Failure(state.Error() + QStringLiteral("不能修改。"));
+    if (*state != QLatin1String("0"))
+        return Failure(QStringLiteral("单据%1不是未确认状态，不能修改！").arg(bill.f_djh));
     auto stored = Load(month, bill.f_bmbm, bill.f_djh);
     if (!stored)
         return Failure(stored.Error() + QStringLiteral("不能修改。"));
-    if (stored->f_trbz != QLatin1String("0"))
-        return Failure(QStringLiteral("单据%1不是未确认状态，不能修改！").arg(bill.f_djh));
     if (stored->f_zdrq != today)
         return Failure(QStringLiteral("单据%1的制单日期%2不是今天，不能修改！").arg(bill.f_djh, stored->f_zdrq));
     if (bill.f_zdrq != stored->f_zdrq)
@@ -242,8 +282,8 @@ Result<TBillRecord> TBillStore::Load(const QString &month, const QString &depart
         return Failure(ensured.Error());
     const QVariantList keys{number, department};
     auto header = m_db.Query(
-        QStringLiteral("SELECT zb.f_djh,zb.f_bmbm,ifnull(bm.f_bmmc,''),zb.f_sfbz,zb.f_zdrq,zb.f_csbm,ifnull(cs.f_csmc,''),"
-                       "ifnull(cs.f_zjf,''),zb.f_zdrbm,zb.f_zdrmc,zb.f_bz,zb.f_trbz,zb.f_zfrbm,zb.f_zfrmc,zb.f_zfsj FROM %1 zb"
+        QStringLiteral("SELECT zb.f_djh,zb.f_bmbm,coalesce(bm.f_bmmc,''),zb.f_sfbz,zb.f_zdrq,zb.f_csbm,coalesce(cs.f_csmc,''),"
+                       "coalesce(cs.f_zjf,''),zb.f_zdrbm,zb.f_zdrmc,zb.f_bz,zb.f_trbz,zb.f_zfrbm,zb.f_zfrmc,zb.f_zfsj FROM %1 zb"
                        " LEFT JOIN tbbmda bm ON bm.f_bmbm=zb.f_bmbm LEFT JOIN tbcsda cs ON cs.f_csbm=zb.f_csbm"
                        " WHERE zb.f_djh=? AND zb.f_bmbm=? AND zb.f_sfbz='0'")
             .arg(Table(month, "Yskmxzb")),
@@ -260,7 +300,7 @@ Result<TBillRecord> TBillStore::Load(const QString &month, const QString &depart
         *fields[i] = Text(*header, 0, i);
 
     auto payments = m_db.Query(
-        QStringLiteral("SELECT cb.f_zffsbm,ifnull(zf.f_zffsmc,''),cb.f_zfje,cb.f_zph,cb.f_czrbm,cb.f_czrmc,cb.f_czsj"
+        QStringLiteral("SELECT cb.f_zffsbm,coalesce(zf.f_zffsmc,''),cb.f_zfje,cb.f_zph,cb.f_czrbm,cb.f_czrmc,cb.f_czsj"
                        " FROM %1 cb LEFT JOIN tbzffs zf ON zf.f_zffsbm=cb.f_zffsbm"
                        " WHERE cb.f_djh=? AND cb.f_bmbm=? AND cb.f_sfbz='0' ORDER BY cb.f_dnxh")
             .arg(Table(month, "yskmxcb")),
@@ -273,7 +313,7 @@ Result<TBillRecord> TBillStore::Load(const QString &month, const QString &depart
                               Text(*payments, r, 6)});
     }
     auto items = m_db.Query(
-        QStringLiteral("SELECT ys.f_sfxmbm,ifnull(sf.f_sfxmmc,''),ys.f_sfje,ys.f_hkye,ys.f_qtje,ys.f_qtze,ys.f_sfxmbz,"
+        QStringLiteral("SELECT ys.f_sfxmbm,coalesce(sf.f_sfxmmc,''),ys.f_sfje,ys.f_hkye,ys.f_qtje,ys.f_qtze,ys.f_sfxmbz,"
                        "ys.f_ddh FROM %1 ys LEFT JOIN tbsfxmda sf ON sf.f_sfxmbm=ys.f_sfxmbm"
                        " WHERE ys.f_djh=? AND ys.f_bmbm=? AND ys.f_sfbz='0' ORDER BY ys.f_dnxh")
             .arg(Table(month, "Ysfxmmx")),
@@ -292,7 +332,7 @@ Result<TDataSet> TBillStore::Departments(const QString &month)
 {
     if (auto ensured = m_db.EnsureMonthTables(month); !ensured)
         return Failure(ensured.Error());
-    auto rows = m_db.Query(QStringLiteral("SELECT DISTINCT zb.f_bmbm,ifnull(bm.f_bmmc,'') FROM %1 zb"
+    auto rows = m_db.Query(QStringLiteral("SELECT DISTINCT zb.f_bmbm,coalesce(bm.f_bmmc,'') FROM %1 zb"
                                           " LEFT JOIN tbbmda bm ON bm.f_bmbm=zb.f_bmbm ORDER BY zb.f_bmbm")
                                .arg(Table(month, "Yskmxzb")));
     if (!rows)
@@ -318,7 +358,7 @@ Result<double> TBillStore::AdvanceBalance(const QString &month, const QString &d
     for (const QString &stored : m_db.ExistingMonths()) {
         if (stored > month)
             break;
-        auto sum = m_db.Query(QStringLiteral("SELECT ifnull(sum(cb.f_zfje),0) FROM %1 zb JOIN %2 cb"
+        auto sum = m_db.Query(QStringLiteral("SELECT coalesce(sum(cb.f_zfje),0) FROM %1 zb JOIN %2 cb"
                                              " ON cb.f_djh=zb.f_djh AND cb.f_bmbm=zb.f_bmbm AND cb.f_sfbz=zb.f_sfbz"
                                              " WHERE zb.f_bmbm=? AND zb.f_csbm=? AND zb.f_sfbz='0' AND zb.f_trbz<>'2'")
                                   .arg(Table(stored, "Yskmxzb"), Table(stored, "yskmxcb")),

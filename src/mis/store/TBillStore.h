@@ -9,9 +9,10 @@
 #include <QString>
 
 // The bill protocol over the month tables: numbering, storing new and modified bills, voiding,
-// finding bills and reading them back, and the customer's advance balance. Every write runs in
-// one transaction that holds the write lock from its first read, so a refused or failed call
-// leaves nothing half written and two processes never allocate the same number.
+// finding bills and reading them back, and the customer's advance balance; written once for both
+// stores (TShopDatabase). Every write runs in one transaction that locks what decides it when it
+// reads it (the month's counter row, the bill's header row), so a refused or failed call leaves
+// nothing half written and two tills never allocate the same number.
 // Bill numbers are ten digits, allocated per month in ascending order across departments.
 class TBillStore {
 public:
@@ -52,7 +53,10 @@ public:
     Result<double> AdvanceBalance(const QString &month, const QString &department, const QString &customer);
 
 private:
-    Result<QString> HighestNumber(const QString &month);
+    static QString HighestNumberSql(const QString &month);
+    static Result<QString> AfterHighest(const TQueryResult &highest, const QString &month);
+    // Inside the saving transaction: the month's next number, locked until it commits.
+    Result<QString> AllocateNumber(const QString &month);
     Result<void> WriteLines(const QString &month, const TBillRecord &bill);
     Result<QString> StoredState(const QString &month, const QString &number, const QString &department);
 

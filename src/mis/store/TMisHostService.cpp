@@ -35,7 +35,7 @@ bool Fail(QStringList &errors, const QString &message)
 } // namespace
 
 TMisHostService::TMisHostService(TShopDatabase &db, THostSettings settings)
-    : m_db(db), m_settings(std::move(settings)), m_adapter(m_settings.DbType), m_bills(db)
+    : m_db(db), m_settings(std::move(settings)), m_adapter(m_settings.DbType, db.Dialect()), m_bills(db)
 {
 }
 

@@ -10,19 +10,6 @@ namespace {
 enum : Oid { BoolOid = 16, Int8Oid = 20, Int2Oid = 21, Int4Oid = 23, OidOid = 26, Float4Oid = 700, Float8Oid = 701,
              NumericOid = 1700 };
 
-// A result that clears itself.
-class TPgResult {
-public:
-    explicit TPgResult(PGresult *result) : m_result(result) {}
-    ~TPgResult() { PQclear(m_result); }
-    TPgResult(const TPgResult &) = delete;
-    TPgResult &operator=(const TPgResult &) = delete;
-    PGresult *Get() const { return m_result; }
-
-private:
-    PGresult *m_result;
-};
-
 TFieldType TypeOf(Oid type)
 {
     switch (type) {
@@ -105,6 +92,11 @@ bool TPgConnection::InTransaction() const
     return PQtransactionStatus(m_conn) != PQTRANS_IDLE;
 }
 
+bool TPgConnection::TransactionFailed() const
+{
+    return PQtransactionStatus(m_conn) == PQTRANS_INERROR;
+}
+
 QString TPgConnection::NumberedPlaceholders(const QString &sql)
 {
     QString out;
@@ -138,7 +130,7 @@ QString TPgConnection::NumberedPlaceholders(const QString &sql)
     return out;
 }
 
-Result<TQueryResult> TPgConnection::Query(const QString &sql, const QVariantList &params)
+Result<std::shared_ptr<pg_result>> TPgConnection::Exec(const QString &sql, const QVariantList &params)
 {
     const QByteArray text = NumberedPlaceholders(sql).toUtf8();
     std::vector<QByteArray> values;
@@ -149,34 +141,67 @@ Result<TQueryResult> TPgConnection::Query(const QString &sql, const QVariantList
         values.push_back(isNull ? QByteArray() : ParameterText(param));
         pointers.push_back(isNull ? nullptr : values.back().constData());
     }
-    const TPgResult result(PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr,
-                                        nullptr, 0));
-    const ExecStatusType status = result.Get() ? PQresultStatus(result.Get()) : PGRES_FATAL_ERROR;
+    const std::shared_ptr<pg_result> result(
+        PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr, nullptr, 0), PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        m_lastState = result.Get() ? QString::fromLatin1(PQresultErrorField(result.Get(), PG_DIAG_SQLSTATE)) : QString();
-        const char *primary = result.Get() ? PQresultErrorField(result.Get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        m_lastState = result ? QString::fromLatin1(PQresultErrorField(result.get(), PG_DIAG_SQLSTATE)) : QString();
+        const char *primary = result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
         return Failure(primary ? QString::fromUtf8(primary) : ConnectionError());
     }
     m_lastState.clear();
+    return result;
+}
 
+Result<TQueryResult> TPgConnection::Query(const QString &sql, const QVariantList &params)
+{
+    auto executed = Exec(sql, params);
+    if (!executed)
+        return Failure(executed.Error());
+    const PGresult *result = executed->get();
     TQueryResult rows;
-    const int columns = PQnfields(result.Get());
+    const int columns = PQnfields(result);
     for (int c = 0; c < columns; ++c) {
         TFieldDef def;
-        def.Name = QString::fromUtf8(PQfname(result.Get(), c));
-        def.DataType = TypeOf(PQftype(result.Get(), c));
+        def.Name = QString::fromUtf8(PQfname(result, c));
+        def.DataType = TypeOf(PQftype(result, c));
         rows.Columns.append(def);
     }
-    const int count = PQntuples(result.Get());
+    const int count = PQntuples(result);
     rows.Rows.reserve(count);
     for (int r = 0; r < count; ++r) {
         QList<QVariant> row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            row.append(Value(result.Get(), r, c, rows.Columns.at(c).DataType));
+            row.append(Value(result, r, c, rows.Columns.at(c).DataType));
         rows.Rows.append(row);
     }
     return rows;
+}
+
+Result<qint64> TPgConnection::Change(const QString &sql, const QVariantList &params)
+{
+    auto executed = Exec(sql, params);
+    if (!executed)
+        return Failure(executed.Error());
+    return QByteArray(PQcmdTuples(executed->get())).toLongLong();
+}
+
+QString TPgConnection::WithoutPassword(const QString &conninfo)
+{
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return conninfo;
+    }
+    QStringList parts;
+    for (PQconninfoOption *option = options; option->keyword; ++option) {
+        if (option->val && *option->val && qstrcmp(option->keyword, "password") != 0)
+            parts.append(QStringLiteral("%1=%2").arg(QString::fromUtf8(option->keyword), QString::fromUtf8(option->val)));
+    }
+    PQconninfoFree(options);
+    return parts.join(QLatin1Char(' '));
 }
 
 Result<void> TPgConnection::Execute(const QString &sql, const QVariantList &params)

@@ -28,19 +28,27 @@ public:
 
     Result<TQueryResult> Query(const QString &sql, const QVariantList &params = {});
     Result<void> Execute(const QString &sql, const QVariantList &params = {});
+    // A data change; gives the number of rows it changed.
+    Result<qint64> Change(const QString &sql, const QVariantList &params = {});
     // The statement in a read-only transaction of its own: the server refuses any write in it.
     Result<TQueryResult> QueryReadOnly(const QString &sql);
 
     bool InTransaction() const;
+    // In a transaction that a failed statement has spoilt: it can only be rolled back.
+    bool TransactionFailed() const;
     // The SQLSTATE of the last failed statement ("40001", "23505" ...), empty after a success.
     const QString &LastState() const { return m_lastState; }
 
     // "?" and "?N" outside quoted texts and names as $N.
     static QString NumberedPlaceholders(const QString &sql);
+    // The connection string as "keyword=value ..." without its password, to be shown.
+    static QString WithoutPassword(const QString &conninfo);
 
 private:
     explicit TPgConnection(pg_conn *connection) : m_conn(connection) {}
     QString ConnectionError() const;
+    // The statement's result, or null with the failure's message.
+    Result<std::shared_ptr<struct pg_result>> Exec(const QString &sql, const QVariantList &params);
 
     pg_conn *m_conn;
     QString m_lastState;

@@ -54,9 +54,24 @@ QString Format(const char *pattern, const QString &a, const QString &b = {})
     return b.isEmpty() ? text : text.arg(b);
 }
 
+// The same DDL in PostgreSQL's words.
+QStringList ForDialect(QStringList statements, TSqlDialect dialect)
+{
+    if (dialect != TSqlDialect::Postgres)
+        return statements;
+    static const QRegularExpression text(QStringLiteral("\\bTEXT\\b"));
+    static const QRegularExpression real(QStringLiteral("\\bREAL\\b"));
+    for (QString &statement : statements) {
+        statement.remove(QStringLiteral(" COLLATE NOCASE"));
+        statement.replace(text, QStringLiteral("TEXT COLLATE \"C\""));
+        statement.replace(real, QStringLiteral("DOUBLE PRECISION"));
+    }
+    return statements;
+}
+
 } // namespace
 
-QStringList TShopSchema::UpgradeHeaderTable(const QString &table, const QStringList &columns)
+QStringList TShopSchema::UpgradeHeaderTable(const QString &table, const QStringList &columns, TSqlDialect dialect)
 {
     // Version 2: who voided a bill and when.
     QStringList statements;
@@ -65,7 +80,7 @@ QStringList TShopSchema::UpgradeHeaderTable(const QString &table, const QStringL
             statements << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT NOT NULL DEFAULT ''")
                               .arg(table, QString::fromLatin1(column));
     }
-    return statements;
+    return ForDialect(statements, dialect);
 }
 
 const QStringList &TShopSchema::MonthSuffixes()
@@ -76,9 +91,19 @@ const QStringList &TShopSchema::MonthSuffixes()
     return suffixes;
 }
 
-QStringList TShopSchema::BaseStatements()
+const QStringList &TShopSchema::BaseTables()
 {
-    return {
+    static const QStringList tables{QStringLiteral("tbSysMsg"), QStringLiteral("tbbmda"),   QStringLiteral("tbzyda"),
+                                    QStringLiteral("tbcsda"),   QStringLiteral("tbzffs"),   QStringLiteral("tbsfxmda"),
+                                    QStringLiteral("tbbbmb"),   QStringLiteral("tbspddzb"), QStringLiteral("tbspddcb"),
+                                    QString::fromLatin1(NumberCounterTable)};
+    return tables;
+}
+
+QStringList TShopSchema::BaseStatements(TSqlDialect dialect)
+{
+    const QString templateOrder = dialect == TSqlDialect::Postgres ? QStringLiteral("rowid BIGSERIAL, ") : QString();
+    return ForDialect({
         QStringLiteral("CREATE TABLE IF NOT EXISTS tbSysMsg (f_csmc TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,"
                        " f_csz TEXT NOT NULL DEFAULT '')"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS tbbmda (f_bmbm TEXT NOT NULL PRIMARY KEY,"
@@ -96,37 +121,54 @@ QStringList TShopSchema::BaseStatements()
                        " f_zffsmc TEXT NOT NULL DEFAULT '')"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS tbsfxmda (f_sfxmbm TEXT NOT NULL PRIMARY KEY,"
                        " f_sfxmmc TEXT NOT NULL DEFAULT '')"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS tbbbmb (f_djmc TEXT NOT NULL, f_reportname TEXT NOT NULL,"
-                       " f_reportinfo TEXT NOT NULL DEFAULT '#', PRIMARY KEY (f_djmc, f_reportname))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tbbbmb (%1f_djmc TEXT NOT NULL, f_reportname TEXT NOT NULL,"
+                       " f_reportinfo TEXT NOT NULL DEFAULT '#', PRIMARY KEY (f_djmc, f_reportname))")
+            .arg(templateOrder),
         Format(OrderHeaderTable, QStringLiteral("tbspddzb")),
         Format(OrderLineTable, QStringLiteral("tbspddcb")),
-    };
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (f_ny TEXT NOT NULL PRIMARY KEY, f_djh BIGINT NOT NULL DEFAULT 0)")
+            .arg(QString::fromLatin1(NumberCounterTable)),
+    }, dialect);
 }
 
-QStringList TShopSchema::MonthStatements(const QString &month)
+QStringList TShopSchema::MonthStatements(const QString &month, TSqlDialect dialect)
 {
     const QString header = MonthTable(month, QStringLiteral("Yskmxzb"));
     const QString payments = MonthTable(month, QStringLiteral("yskmxcb"));
     const QString items = MonthTable(month, QStringLiteral("Ysfxmmx"));
-    return QStringList{
-               Format(BillHeaderTable, header),
-               Format(PaymentLineTable, payments, header),
-               Format(ItemLineTable, items, header),
-               Format(OrderHeaderTable, MonthTable(month, QStringLiteral("spddzb"))),
-               Format(OrderLineTable, MonthTable(month, QStringLiteral("spddcb"))),
-           }
-           + MonthIndexStatements(month);
+    return ForDialect({
+                          Format(BillHeaderTable, header),
+                          Format(PaymentLineTable, payments, header),
+                          Format(ItemLineTable, items, header),
+                          Format(OrderHeaderTable, MonthTable(month, QStringLiteral("spddzb"))),
+                          Format(OrderLineTable, MonthTable(month, QStringLiteral("spddcb"))),
+                      },
+                      dialect)
+           + MonthIndexStatements(month, dialect);
 }
 
-QStringList TShopSchema::MonthIndexStatements(const QString &month)
+QStringList TShopSchema::MonthIndexStatements(const QString &month, TSqlDialect dialect)
 {
     const QString header = MonthTable(month, QStringLiteral("Yskmxzb"));
     const QString items = MonthTable(month, QStringLiteral("Ysfxmmx"));
-    return {
-        QStringLiteral("CREATE INDEX IF NOT EXISTS %1_bm ON %1 (f_bmbm, f_djh)").arg(header),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS %1_rq ON %1 (f_zdrq, f_djh)").arg(header),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS %1_cs ON %1 (f_csbm, f_ddh)").arg(items),
-    };
+    return ForDialect({
+                          QStringLiteral("CREATE INDEX IF NOT EXISTS %1_bm ON %1 (f_bmbm, f_djh)").arg(header),
+                          QStringLiteral("CREATE INDEX IF NOT EXISTS %1_rq ON %1 (f_zdrq, f_djh)").arg(header),
+                          QStringLiteral("CREATE INDEX IF NOT EXISTS %1_cs ON %1 (f_csbm, f_ddh)").arg(items),
+                      },
+                      dialect);
+}
+
+QStringList TShopSchema::MonthObjectNames(const QString &month)
+{
+    static const QRegularExpression created(QStringLiteral("^CREATE (?:TABLE|INDEX) IF NOT EXISTS (\\w+)"));
+    QStringList names;
+    for (const QString &statement : MonthStatements(month)) {
+        const auto match = created.match(statement);
+        if (match.hasMatch())
+            names.append(match.captured(1));
+    }
+    return names;
 }
 
 bool TShopSchema::IsMonth(const QString &text)

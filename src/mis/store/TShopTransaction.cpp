@@ -5,19 +5,19 @@
 TShopTransaction::~TShopTransaction()
 {
     if (m_active)
-        (void)m_db.Execute(QStringLiteral("ROLLBACK"));
+        (void)m_db.Rollback();
 }
 
 Result<void> TShopTransaction::Start()
 {
-    auto begun = m_db.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+    auto begun = m_db.BeginWrite();
     m_active = bool(begun);
     return begun;
 }
 
 Result<void> TShopTransaction::Commit()
 {
-    auto committed = m_db.Execute(QStringLiteral("COMMIT"));
+    auto committed = m_db.Commit();
     if (committed)
         m_active = false;
     return committed;

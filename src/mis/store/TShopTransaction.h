@@ -4,9 +4,11 @@
 
 class TShopDatabase;
 
-// One write transaction. Start takes the database's write lock at once (BEGIN IMMEDIATE), so
-// that what is read inside it, such as the highest bill number, stays true until Commit; other
-// processes wait for it. Anything not committed is rolled back when the object goes.
+// One write transaction. Start begins it as the store does (TShopDatabase::BeginWrite: on
+// SQLite the file's write lock at once, so that what is read inside it, such as the highest bill
+// number, stays true until Commit and other processes wait for it; on PostgreSQL the rows that
+// decide it are locked as they are read). Anything not committed is rolled back when the object
+// goes.
 class TShopTransaction {
 public:
     explicit TShopTransaction(TShopDatabase &db) : m_db(db) {}

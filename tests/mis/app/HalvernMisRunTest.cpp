@@ -1,9 +1,11 @@
+#include "support/TPgScratchSchema.h"
 #include "support/TestPrinters.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -183,5 +185,45 @@ TEST_F(HalvernMisRun, RealPluginModificationFormIsDrivenByItsControlsNames)
         EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << run.Out.toStdString();
 }
 #endif
+
+TEST_F(HalvernMisRun, AShopOnAPostgreSQLServerIsFilledCopiedToAFileAndWorkedIn)
+{
+    const auto schema = TPgScratchSchema::Create();
+    if (!schema)
+        GTEST_SKIP() << TPgScratchSchema::NoServer;
+    const QString server = schema->ConnInfo();
+    const TRun filled = Start({"--database", server, "--init-demo"});
+    ASSERT_EQ(filled.ExitCode, 0) << filled.Err.toStdString();
+    EXPECT_TRUE(filled.Out.startsWith("demo database written to ") && filled.Out.contains(schema->Name()))
+        << filled.Out.toStdString();
+    const TRun again = Start({"--database", server, "--init-demo"});
+    EXPECT_EQ(again.ExitCode, 1);
+    EXPECT_TRUE(again.Err.contains("already holds a shop")) << again.Err.toStdString();
+
+    const TRun copied = Start({"--copy-shop", server, Database});
+    ASSERT_EQ(copied.ExitCode, 0) << copied.Err.toStdString();
+    EXPECT_TRUE(copied.Out.startsWith("shop copied from ") && copied.Out.contains(schema->Name())) << copied.Out.toStdString();
+    const TRun refused = Start({"--copy-shop", server, Database});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_FALSE(refused.Err.isEmpty());
+    const TRun missing = Start({"--copy-shop", Dir.filePath("none.db"), Dir.filePath("other.db")});
+    EXPECT_EQ(missing.ExitCode, 1);
+    EXPECT_FALSE(QFile::exists(Dir.filePath("none.db")));
+
+    const QString count = "sql select count(*) from tbcsda where f_zjf like '%bjhl%'\n";
+    const TRun onFile = Script(count);
+    const TRun onServer = Start({"--database", server, "--module", FAKE_ZORVA_PATH}, count);
+    EXPECT_EQ(onServer.ExitCode, 0) << onServer.Err.toStdString();
+    EXPECT_EQ(onServer.Out, onFile.Out);
+    EXPECT_EQ(onServer.Out, "6\n") << "a mnemonic in small letters finds the partners on both";
+#ifdef REAL_ZORVA_PATH
+    // The real plug-in over the server: the next bill number and a customer found by code.
+    const TRun entry = Start({"--database", server, "--module", REAL_ZORVA_PATH},
+                             "open input\nshow edtdjh\ntype edtkhbm 2101001\nkey edtkhbm Enter\nshow edtkhmc\n");
+    EXPECT_EQ(entry.ExitCode, 0) << entry.Err.toStdString();
+    EXPECT_TRUE(QRegularExpression("edtdjh: \\d{10}\n").match(entry.Out).hasMatch()) << entry.Out.toStdString();
+    EXPECT_TRUE(entry.Out.contains(QStringLiteral("edtkhmc: 北京华联商贸有限公司"))) << entry.Out.toStdString();
+#endif
+}
 
 } // namespace

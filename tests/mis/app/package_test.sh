@@ -15,7 +15,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 deb=$(ls "$work"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 libpq5; do
   [[ $depends == *"$needed"* ]] || fail "the package does not depend on $needed"
 done
 [[ $(dpkg-deb -f "$deb" Recommends) == *fonts-noto-cjk* ]] || fail "the package does not recommend a CJK font"

@@ -1,0 +1,51 @@
+#include "TBatchInsert.h"
+
+namespace {
+
+// Values per statement: far below both stores' limits on bound parameters.
+constexpr int ValuesPerStatement = 500;
+
+} // namespace
+
+TBatchInsert::TBatchInsert(TShopDatabase &db, QString table, QStringList columns)
+    : m_db(db), m_table(std::move(table)), m_columns(std::move(columns)),
+      m_rowsPerStatement(qMax(1, ValuesPerStatement / int(qMax<qsizetype>(1, m_columns.size()))))
+{
+}
+
+Result<void> TBatchInsert::Add(const QVariantList &row)
+{
+    if (!m_failure.isEmpty())
+        return Failure(m_failure);
+    if (row.size() != m_columns.size())
+        return Failure(m_failure = QStringLiteral("%1：一行有%2个值，应为%3个").arg(m_table).arg(row.size()).arg(m_columns.size()));
+    m_pending += row;
+    ++m_rows;
+    if (m_pending.size() >= m_rowsPerStatement * m_columns.size())
+        return Flush();
+    return Success();
+}
+
+Result<void> TBatchInsert::Finish()
+{
+    if (!m_failure.isEmpty())
+        return Failure(m_failure);
+    return Flush();
+}
+
+Result<void> TBatchInsert::Flush()
+{
+    if (m_pending.isEmpty())
+        return Success();
+    const qsizetype rows = m_pending.size() / m_columns.size();
+    const QString oneRow = QLatin1Char('(') + QStringList(QList<QString>(m_columns.size(), QStringLiteral("?"))).join(QLatin1Char(','))
+                           + QLatin1Char(')');
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                            .arg(m_table, m_columns.join(QLatin1Char(',')),
+                                 QStringList(QList<QString>(rows, oneRow)).join(QLatin1Char(',')));
+    auto done = m_db.Execute(sql, m_pending);
+    m_pending.clear();
+    if (!done)
+        return Failure(m_failure = QStringLiteral("%1：%2").arg(m_table, done.Error()));
+    return Success();
+}
