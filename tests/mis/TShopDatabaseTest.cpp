@@ -74,7 +74,8 @@ TEST_P(ShopDatabase, QuerySqlRunsOnlyOneReadingStatement)
     TTestHost host(On());
     for (const char *sql : {"delete from tbzffs", "select 1; delete from tbzffs", "update tbzffs set f_zffsmc=''",
                             "drop table tbzffs", "with d as (delete from tbzffs returning *) select * from d",
-                            "select * from tbzffs for update", "create table tbx as select * from tbzffs"}) {
+                            "select * from tbzffs for update", "create table tbx as select * from tbzffs",
+                            "set search_path to public", "copy tbzffs to stdout"}) {
         const THostReply reply = CallHost(host.Disp(), DISPID_QuerySql, {QString::fromUtf8(sql), QVariant()});
         EXPECT_TRUE(reply.Dispatched);
         EXPECT_FALSE(reply.Ok) << sql;
@@ -82,8 +83,12 @@ TEST_P(ShopDatabase, QuerySqlRunsOnlyOneReadingStatement)
     }
     EXPECT_EQ(host.Select(QStringLiteral("select count(*) from tbzffs")), QStringList{QStringLiteral("6")});
     EXPECT_FALSE(host.Database().TableNames()->contains(QStringLiteral("tbx"), Qt::CaseInsensitive));
-    // The connection is fit for the next call after each refusal.
-    EXPECT_TRUE(CallHost(host.Disp(), DISPID_QuerySql, {QStringLiteral("select * from tbzffs"), QVariant()}).Ok);
+    // A query that changes the session's settings changes them only for itself; the connection
+    // is fit for the next call after each refusal.
+    (void)CallHost(host.Disp(), DISPID_QuerySql, {QStringLiteral("select set_config('search_path','pg_catalog',false)"), QVariant()});
+    const THostReply after = CallHost(host.Disp(), DISPID_QuerySql, {QStringLiteral("select * from tbzffs"), QVariant()});
+    ASSERT_TRUE(after.Ok) << after.Messages().join(QLatin1Char(';')).toStdString();
+    EXPECT_EQ(Packet(after.Args.at(1)).RecordCount(), 6);
 }
 
 TEST_P(ShopDatabase, AStatementTheStoreCannotRunIsAFailedCallWithTheDatabaseMessage)

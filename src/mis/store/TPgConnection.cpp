@@ -220,7 +220,9 @@ Result<TQueryResult> TPgConnection::QueryReadOnly(const QString &sql)
         return Failure(begun.Error());
     auto rows = Query(sql);
     const QString state = m_lastState;
-    (void)Execute(rows ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    // Rolled back, not committed: whatever the statement changed of the session's settings
+    // (set_config) goes with it.
+    (void)Execute(QStringLiteral("ROLLBACK"));
     m_lastState = state;
     return rows;
 }

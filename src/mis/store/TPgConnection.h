@@ -30,7 +30,8 @@ public:
     Result<void> Execute(const QString &sql, const QVariantList &params = {});
     // A data change; gives the number of rows it changed.
     Result<qint64> Change(const QString &sql, const QVariantList &params = {});
-    // The statement in a read-only transaction of its own: the server refuses any write in it.
+    // The statement in a read-only transaction of its own, rolled back at the end: the server
+    // refuses any write in it, and settings it changes do not outlast it.
     Result<TQueryResult> QueryReadOnly(const QString &sql);
 
     bool InTransaction() const;

@@ -1,5 +1,7 @@
 #include "TPgShopDatabase.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // The advisory lock that serialises creating the shop's tables ("HALV").
@@ -31,6 +33,13 @@ Result<TQueryResult> TPgShopDatabase::Run(const QString &sql, const QVariantList
 
 Result<TQueryResult> TPgShopDatabase::RunReadOnly(const QString &sql)
 {
+    // A read-only transaction still lets SET, COPY, BEGIN or COMMIT through, which would change
+    // the connection the host keeps working on; the module's reads are queries.
+    static const QRegularExpression query(QStringLiteral("^(?:\\s|--[^\\n]*\\n|/\\*.*?\\*/|\\()*(select|with)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::DotMatchesEverythingOption);
+    if (!query.match(sql).hasMatch())
+        return Failure(QStringLiteral("只能执行一条查询语句：%1").arg(sql.trimmed()));
     return m_connection->QueryReadOnly(sql);
 }
 

@@ -8,8 +8,8 @@
 // transaction is READ COMMITTED; the rows that decide it are locked as they are read
 // (ForUpdate), and creating tables is serialised between connections by a transaction-scoped
 // advisory lock, so two tills creating a new month's tables at once do not collide. The
-// module's reads run in a read-only transaction of their own. The schema's version is kept in
-// the table tbsjkbb.
+// module's reads must be queries (SELECT or WITH) and run in a read-only transaction of their
+// own. The schema's version is kept in the table tbsjkbb.
 class TPgShopDatabase final : public TShopDatabase {
 public:
     static Result<std::unique_ptr<TPgShopDatabase>> Open(const QString &conninfo);

@@ -40,6 +40,17 @@ TEST(THostOptions, TemplateOptionsTakeNameAndFile)
     EXPECT_TRUE(options->MaintenanceOnly());
 }
 
+TEST(THostOptions, CopyShopTakesTheSourceAndTheTargetAndADatabaseMayBeAServer)
+{
+    const Result<THostOptions> options =
+        Parse("--copy-shop shop.db postgresql://clerk@backoffice/shop --database host=backoffice");
+    ASSERT_TRUE(options) << options.Error().toStdString();
+    EXPECT_EQ(options->CopyFrom, "shop.db");
+    EXPECT_EQ(options->CopyTo, "postgresql://clerk@backoffice/shop");
+    EXPECT_EQ(options->DatabasePath, "host=backoffice");
+    EXPECT_TRUE(options->MaintenanceOnly());
+}
+
 TEST(THostOptions, RefusesWhatItCannotUse)
 {
     const struct {
@@ -52,6 +63,7 @@ TEST(THostOptions, RefusesWhatItCannotUse)
         {"--shop ABCD", "--shop takes one to three characters"},
         {"--database", "--database needs a value"},
         {"--export-template onlyname", "--export-template needs a template name and a file"},
+        {"--copy-shop shop.db", "--copy-shop needs the database to copy from and the one to copy to"},
         {"--verbose", "unknown option --verbose"},
         {"stray", "unknown option stray"},
     };
@@ -67,7 +79,8 @@ TEST(THostOptions, HelpListsEveryOption)
     const QString help = THostOptions::HelpText();
     for (const char *option : {"--database PATH", "--init-demo", "--operator CODE", "--dbtype", "SQLSERVER", "DB2",
                                "ORACLE", "--month yyyymm", "--module PATH", "--script FILE",
-                               "--export-template NAME FILE", "--import-template NAME FILE", "--help"})
+                               "--export-template NAME FILE", "--import-template NAME FILE", "--copy-shop FROM TO",
+                               "postgresql://", "--help"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }
 
