@@ -68,6 +68,10 @@ const TAdapterCase Cases[] = {
      "select f_csbm from p where f_csmc ILIKE '%A\\B%' ESCAPE ''", "2101004"},
     {"SQLSERVER", "select f_csbm from p where f_zjf like 'a_b' order by 1", "select f_csbm from p where f_zjf like 'a_b' order by 1",
      "select f_csbm from p where f_zjf ILIKE 'a_b' ESCAPE '' order by 1", "2101004;2101005"},
+    // A pattern with an escape character of its own keeps it: "!_" is an underscore.
+    {"SQLSERVER", "select f_csbm from p where f_zjf Like 'a!_b' ESCAPE '!' order by 1",
+     "select f_csbm from p where f_zjf Like 'a!_b' ESCAPE '!' order by 1",
+     "select f_csbm from p where f_zjf ILIKE 'a!_b' ESCAPE '!' order by 1", "2101004"},
     {"SQLSERVER", "select 'Like', f_like from t where a NOT LIKE b",
      "select 'Like', f_like from t where a NOT LIKE b", "select 'Like', f_like from t where a NOT ILIKE b", nullptr},
     // DB2's row cap, singular or plural, at the end only.

@@ -112,7 +112,11 @@ QString RewriteWords(const QString &sql, TSqlDialect target)
             if (literal < sql.size() && sql.at(literal) == QLatin1Char('\'')) {
                 const qsizetype literalEnd = QuotedEnd(sql, literal);
                 out.append(QStringView(sql).mid(end, literalEnd - end));
-                out.append(QStringLiteral(" ESCAPE ''"));
+                // A pattern with an escape character of its own keeps it.
+                const qsizetype next = SkipBlanks(sql, literalEnd);
+                if (QStringView(sql).mid(next, 6).compare(QLatin1String("escape"), Qt::CaseInsensitive) != 0
+                    || (next + 6 < sql.size() && IsIdentifierChar(sql.at(next + 6))))
+                    out.append(QStringLiteral(" ESCAPE ''"));
                 end = literalEnd;
             }
         } else {

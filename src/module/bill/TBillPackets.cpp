@@ -144,6 +144,17 @@ QString LastKnownState(TDataSet &payments)
 
 } // namespace
 
+int TBillPackets::TextWidth(const QString &field)
+{
+    for (const QList<TPacketField> *fields : {&PaymentFields(), &ItemFields()}) {
+        for (const TPacketField &candidate : *fields) {
+            if (candidate.Type == Text && field.compare(QLatin1String(candidate.Name), Qt::CaseInsensitive) == 0)
+                return candidate.Size;
+        }
+    }
+    return 0;
+}
+
 TDataSet TBillPackets::PaymentLines(const TPaymentRecords &payments, TFlag flag)
 {
     return BuildLines(PaymentFields(), payments, TBillShares{}, flag);

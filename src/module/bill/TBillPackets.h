@@ -24,6 +24,10 @@ public:
     static TDataSet PaymentLines(const TPaymentRecords &payments, TFlag flag = TFlag::Omitted);
     static TDataSet ItemLines(const TPaymentRecords &items, const TBillShares &shares, TFlag flag = TFlag::Omitted);
 
+    // The width in GBK bytes of a text field the packets send (f_bz 50, f_zph 12, …), the most
+    // a box or cell typed into may hold; 0 for a name the packets do not send as text.
+    static int TextWidth(const QString &field);
+
     // Reads the two packets of a stored bill (BillQuery kind 5: payment packet in its result,
     // item packet in its params) into the lists, which are replaced only when both packets read.
     // Field names match without regard to case. The fields sent on save are required; the names

@@ -1,5 +1,6 @@
 #include "TBillSheet.h"
 
+#include "TBillPackets.h"
 #include "TBillState.h"
 
 #include "module/browse/TBillPrintPath.h"
@@ -10,6 +11,7 @@
 #include "platform/widgets/TAdvColumnGrid.h"
 #include "platform/widgets/TFlatComboBox.h"
 #include "platform/widgets/TFlatEdit.h"
+#include "platform/widgets/TGbkTextLimit.h"
 #include "platform/widgets/TLabel.h"
 #include "platform/widgets/TPanel.h"
 #include "platform/widgets/TSplitter.h"
@@ -61,7 +63,14 @@ void FormatGrid(TAdvColumnGrid &grid, const QList<TBillGridColumn> &columns)
         grid.SetCells(col, 0, QStringLiteral("<p align=\"center\">%1</p>").arg(column.Header));
         grid.SetColWidths(col, column.Width);
         grid.SetColumnAlignment(col, column.Alignment | Qt::AlignVCenter);
+        grid.SetColumnReadOnly(col, column.ReadOnly);
+        grid.SetColumnValidator(col, new TGbkTextLimit(column.MaxBytes, &grid));
     }
+}
+
+int Width(const char *field)
+{
+    return TBillPackets::TextWidth(QString::fromLatin1(field));
 }
 
 // Rows for count lines: the designed 33 line rows, or one row a line when there are more.
@@ -82,20 +91,23 @@ void Spread(TAdvColumnGrid &grid, int panelWidth, int parts)
 
 QList<TBillGridColumn> TBillSheet::ItemColumns()
 {
+    // The code and name are search texts: the lookup's choice is what is kept.
     return {{QStringLiteral("收款项目编码"), 93, Qt::AlignLeft},
             {QStringLiteral("收款项目名称"), 95, Qt::AlignLeft},
-            {QStringLiteral("含税金额"), 84, Qt::AlignRight},
-            {QStringLiteral("订单号"), 109, Qt::AlignLeft},
-            {QStringLiteral("备注"), 100, Qt::AlignLeft}};
+            {QStringLiteral("含税金额"), 84, Qt::AlignRight, AmountTextLength},
+            {QStringLiteral("订单号"), 109, Qt::AlignLeft, Width("f_ddh")},
+            {QStringLiteral("备注"), 100, Qt::AlignLeft, Width("f_sfxmbz")}};
 }
 
 QList<TBillGridColumn> TBillSheet::PaymentColumns()
 {
+    // The method is a search text; who entered the line and when is the line's stamp, which
+    // the grid shows only (typed there it would never be saved).
     return {{QStringLiteral("支付方式"), 108, Qt::AlignLeft},
-            {QStringLiteral("收款金额"), 131, Qt::AlignRight},
-            {QStringLiteral("支票号码"), 128, Qt::AlignLeft},
-            {QStringLiteral("操作人"), 100, Qt::AlignLeft},
-            {QStringLiteral("操作时间"), 100, Qt::AlignLeft}};
+            {QStringLiteral("收款金额"), 131, Qt::AlignRight, AmountTextLength},
+            {QStringLiteral("支票号码"), 128, Qt::AlignLeft, Width("f_zph")},
+            {QStringLiteral("操作人"), 100, Qt::AlignLeft, 0, true},
+            {QStringLiteral("操作时间"), 100, Qt::AlignLeft, 0, true}};
 }
 
 QString TBillSheet::ShownDate(const QString &yyyymmdd)
@@ -176,6 +188,9 @@ void TBillSheet::BuildHeader(QFrame *panelMain, const TBillSheetOptions &options
         field.Edit->setObjectName(QString::fromLatin1(field.Name));
         field.Edit->setGeometry(left + Design::LabelWidth, top, Design::EditWidth, Design::FieldHeight);
         field.Edit->setReadOnly(!(field.Typing && options.CustomerTyping));
+        // The code is kept as typed; the name and mnemonic are search texts.
+        if (field.Typing && options.CustomerTyping)
+            TGbkTextLimit::Install(field.Edit, &field.Edit == &edtkhbm ? Width("f_csbm") : 0);
         field.Edit->SetColorBorder(clGreen);
         if (previous)
             QWidget::setTabOrder(previous, field.Edit);
@@ -240,6 +255,8 @@ void TBillSheet::BuildBottom(QFrame *panelMain, const TBillSheetOptions &options
     edtbz_->setGeometry(Design::RemarkLeft, top, Design::RemarkWidth, Design::FieldHeight);
     edtbz_->SetColorBorder(clGreen);
     edtbz_->setReadOnly(!options.CustomerTyping);
+    if (options.CustomerTyping)
+        TGbkTextLimit::Install(edtbz_, Width("f_bz"));
     auto *makerLabel = new TLabel(QStringLiteral("制单人："), Panel2);
     makerLabel->setGeometry(Design::MakerLabelLeft, top, 56, Design::FieldHeight);
     edtzdrmc_ = new TLabel(Panel2);

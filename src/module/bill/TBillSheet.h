@@ -19,11 +19,15 @@ class TRopWin;
 class TSplitter;
 class TToolBar;
 
-// One column of a bill grid as the forms design it.
+// One column of a bill grid as the forms design it, and what its cells take when typed into: at
+// most MaxBytes GBK bytes (the width of the packet field the cell is saved to), 0 for any length
+// of GBK text; a ReadOnly cell takes no typing.
 struct TBillGridColumn {
     QString Header;
     int Width = 64;
     Qt::Alignment Alignment = Qt::AlignLeft;
+    int MaxBytes = 0;
+    bool ReadOnly = false;
 };
 
 // How the three bill forms' sheets differ.
@@ -38,7 +42,10 @@ struct TBillSheetOptions {
 // sgdInputys and the payment grid sgdinputsk side by side with a splitter between them, and the
 // remark line with the maker. It builds these controls on the form's PanelMain by their design
 // names and in the design's geometry, sets both grids up (columns, 35 rows, footer) read-only,
-// and shows a stored bill from its two line lists.
+// and shows a stored bill from its two line lists. The boxes and cells that take typing are
+// held to what their fields store (TGbkTextLimit): the remark 50 bytes, the customer code 12,
+// the order number 20, the item remark 255, the cheque number 12, amounts 15 characters; the
+// search boxes and cells to GBK text; the payment lines' operator and time take no typing.
 //
 // A form derives from it beside TFrmBase, so the controls are the form's own members. It leaves
 // to others the editing of the grids (TItemGridEditor, TPaymentGridEditor make them editable),
@@ -49,6 +56,8 @@ public:
     static constexpr int NewBillRows = 35;
     static constexpr int ItemAmountCol = 2;
     static constexpr int PaymentAmountCol = 1;
+    // The most characters an amount cell takes: a double keeps cents exact up to 13 digits.
+    static constexpr int AmountTextLength = 15;
 
     static QList<TBillGridColumn> ItemColumns();
     static QList<TBillGridColumn> PaymentColumns();

@@ -40,6 +40,7 @@ void WriteIni(const QString &fileName, const QString &section, const QString &ke
 QString SqlLiteralText(const QString &text)
 {
     QString quoted = text;
+    quoted.remove(QChar(u'\0'));
     return quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 

@@ -20,7 +20,8 @@ void WriteIni(const QString &fileName, const QString &section, const QString &ke
               const QString &value);
 
 // text as the contents of a single-quoted SQL literal: every quote in it doubled, so that the
-// text is always read as text and never as part of the statement.
+// text is always read as text and never as part of the statement, and any NUL dropped, which
+// ends a statement's text early.
 QString SqlLiteralText(const QString &text);
 
 QString IfThenText(bool flag, const QString &whenTrue, const QString &whenFalse);

@@ -100,7 +100,7 @@ void TLookupWindow::LookupPayMode(quint8 mode, QWidget *parent, QWidget *nextCon
     }
     m_payMode = TpayModeInfo();
     LookupFlat({QStringLiteral("支付方式编码"), QStringLiteral("支付方式名称"),
-                LookupSql::PayModeSearch(mode, searchText), {&m_payMode.Code, &m_payMode.Name}},
+                LookupSql::PayModeSearch(m_dbType, mode, searchText), {&m_payMode.Code, &m_payMode.Name}},
                {parent, color, width, height, top, left});
 }
 
@@ -119,7 +119,7 @@ void TLookupWindow::LookupPayInOut(quint8 mode, QWidget *parent, QWidget *nextCo
     }
     m_payInOut = TPayInOutInfo();
     LookupFlat({QStringLiteral("收付项目编码"), QStringLiteral("收付项目名称"),
-                LookupSql::PayInOutSearch(mode, searchText), {&m_payInOut.Code, &m_payInOut.Name}},
+                LookupSql::PayInOutSearch(m_dbType, mode, searchText), {&m_payInOut.Code, &m_payInOut.Name}},
                {parent, color, width, height, top, left});
 }
 
@@ -224,7 +224,7 @@ void TLookupWindow::ListManufacturers(bool newLookup)
             if (!RunQuery(LookupSql::ManufacturerSearch(m_dbType, kind, m_filter, m_searchText)))
                 return nothingListed();
         } else {
-            if (!RunQuery(LookupSql::ManufacturerMinLevel(m_filter, m_searchText)) || m_query.IsEmpty())
+            if (!RunQuery(LookupSql::ManufacturerMinLevel(m_dbType, m_filter, m_searchText)) || m_query.IsEmpty())
                 return nothingListed();
             const TField minLevel = m_query.FieldByName(QStringLiteral("m_jb"));
             if (minLevel.AsString().isEmpty())
@@ -237,7 +237,7 @@ void TLookupWindow::ListManufacturers(bool newLookup)
             m_level = int(level);
         }
     }
-    if (m_level > 0 && !RunQuery(LookupSql::ManufacturerLevel(m_filter, m_level, m_searchText)))
+    if (m_level > 0 && !RunQuery(LookupSql::ManufacturerLevel(m_dbType, m_filter, m_level, m_searchText)))
         return nothingListed();
     if (m_query.IsEmpty())
         return nothingListed();

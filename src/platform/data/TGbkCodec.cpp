@@ -93,3 +93,20 @@ QString TGbkCodec::CutToBytes(const QString &text, int maxBytes)
     }
     return text;
 }
+
+bool TGbkCodec::CanEncode(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        if (length == 2 || text.at(i).unicode() >= 0x80) {
+            const QString character = text.mid(i, length);
+            // A lone surrogate has no form in any code page.
+            if (character.at(0).isSurrogate() && length == 1)
+                return false;
+            if (Encode(character) == QByteArrayLiteral("?"))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}

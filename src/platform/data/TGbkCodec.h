@@ -12,4 +12,6 @@ public:
     static int ByteLength(const QString &text);
     // The longest prefix of text that fits into maxBytes, never half of a double-byte character.
     static QString CutToBytes(const QString &text, int maxBytes);
+    // True when every character of text has a GBK form (so none would be written as "?").
+    static bool CanEncode(const QString &text);
 };

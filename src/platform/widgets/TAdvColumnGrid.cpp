@@ -178,6 +178,11 @@ void TAdvColumnGrid::SetColumnAlignment(int col, Qt::Alignment alignment)
         m_model->ChangeColumn(col, [alignment](auto &column) { column.Alignment = alignment & Qt::AlignHorizontal_Mask; });
 }
 
+void TAdvColumnGrid::SetColumnValidator(int col, const QValidator *validator)
+{
+    m_validators.insert(col, validator);
+}
+
 bool TAdvColumnGrid::ColumnReadOnly(int col) const
 {
     return col >= 0 && col < ColCount() && m_model->Column(col).ReadOnly;
@@ -277,6 +282,7 @@ void TAdvColumnGrid::ShowInplaceEdit()
     if (EditorMode() || !currentIndex().isValid() || IsCheckBoxColumn(col) || !IsShownColumn(col) || !CanEditCell(col, row))
         return;
     m_editOriginal = Cells(col, row);
+    m_editor->setValidator(m_validators.value(col));
     m_editor->setText(m_editOriginal);
     m_editor->setAlignment(ColumnAlignment(col) | Qt::AlignVCenter);
     m_editor->selectAll();

@@ -3,7 +3,10 @@
 #include "platform/widgets/TColor.h"
 
 #include <QFont>
+#include <QHash>
+#include <QPointer>
 #include <QTableView>
+#include <QValidator>
 
 #include <functional>
 #include <optional>
@@ -70,6 +73,9 @@ public:
     void SetColumnAlignment(int col, Qt::Alignment alignment);
     bool ColumnReadOnly(int col) const;
     void SetColumnReadOnly(int col, bool readOnly);
+    // What the editor lets the clerk type into the column's cells (a TGbkTextLimit, say); null
+    // for anything. The grid does not own it.
+    void SetColumnValidator(int col, const QValidator *validator);
     // Every data cell of the column shows a check box; click or Space toggles it.
     void AddCheckBoxColumn(int col);
     Q_INVOKABLE bool IsCheckBoxColumn(int col) const;
@@ -168,6 +174,7 @@ private:
     int m_editCol = -1;
     int m_editRow = -1;
     QString m_editOriginal;
+    QHash<int, QPointer<const QValidator>> m_validators;
     int m_selectCellDepth = 0;
     bool m_applyingWidths = false;
     bool m_editable = false;

@@ -16,6 +16,7 @@
 #include "support/TUiRecorder.h"
 #include "support/TestPrinters.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -152,9 +153,10 @@ private:
     std::function<void(const QPointer<TListView> &)> m_action;
 };
 
-class TLookupWaysOutTest : public testing::TestWithParam<TWayOut> {
+// The entry form opened in the real host window over a real host on a throw-away database.
+class TEntryInHostWindow : public testing::Test {
 protected:
-    TLookupWaysOutTest()
+    TEntryInHostWindow()
     {
         TFrmPregatheringInput::SetSettingsFolder(m_settings.path() + u'/');
         m_window = new TFrmHalvernMain(&LinkedEntry, m_host.Disp(), QStringLiteral("0001"), QStringLiteral("张伟"));
@@ -163,7 +165,7 @@ protected:
         m_form = opened ? qobject_cast<TFrmPregatheringInput *>(*opened) : nullptr;
         QApplication::processEvents();
     }
-    ~TLookupWaysOutTest() override
+    ~TEntryInHostWindow() override
     {
         delete m_window.data();
         FreeClosedForms();
@@ -266,6 +268,8 @@ protected:
     QPointer<TFrmPregatheringInput> m_form;
 };
 
+class TLookupWaysOutTest : public TEntryInHostWindow, public testing::WithParamInterface<TWayOut> {};
+
 } // namespace
 
 TEST_P(TLookupWaysOutTest, NothingRunsOnAFreedObjectAndNoChoiceLandsElsewhere)
@@ -307,3 +311,85 @@ TEST_P(TLookupWaysOutTest, NothingRunsOnAFreedObjectAndNoChoiceLandsElsewhere)
 
 INSTANTIATE_TEST_SUITE_P(EntryForm, TLookupWaysOutTest, testing::ValuesIn(WaysOut()),
                          [](const testing::TestParamInfo<TWayOut> &info) { return CaseName(info.param); });
+
+namespace {
+
+enum class TModalWindow { OrderPicker, HelpNote, Preview };
+enum class THostWay { OpensAnotherForm, ClosesWindow, PanelDestroyed };
+
+struct TModalWayOut {
+    TModalWindow Window;
+    THostWay Way;
+};
+
+std::string ModalCaseName(const TModalWayOut &c)
+{
+    const char *window = c.Window == TModalWindow::OrderPicker ? "OrderPicker"
+                         : c.Window == TModalWindow::HelpNote  ? "HelpNote"
+                                                               : "Preview";
+    const char *way = c.Way == THostWay::OpensAnotherForm ? "HostOpensAnotherForm"
+                      : c.Way == THostWay::ClosesWindow   ? "HostClosesWindow"
+                                                          : "PanelDestroyed";
+    return std::string(window) + "_" + way;
+}
+
+void PrintTo(const TModalWayOut &c, std::ostream *out)
+{
+    *out << ModalCaseName(c);
+}
+
+QList<TModalWayOut> ModalWaysOut()
+{
+    QList<TModalWayOut> cases;
+    for (const TModalWindow window : {TModalWindow::OrderPicker, TModalWindow::HelpNote, TModalWindow::Preview})
+        for (const THostWay way : {THostWay::OpensAnotherForm, THostWay::ClosesWindow, THostWay::PanelDestroyed})
+            cases << TModalWayOut{window, way};
+    return cases;
+}
+
+class TModalWaysOutTest : public TEntryInHostWindow, public testing::WithParamInterface<TModalWayOut> {};
+
+} // namespace
+
+// The host acts while one of the entry form's modal windows is open: the window ends, the
+// handler that opened it goes no further and the form goes, with nothing run on a freed object.
+TEST_P(TModalWaysOutTest, TheWindowEndsAndTheFormGoesCleanly)
+{
+    const TModalWayOut c = GetParam();
+    ASSERT_NE(m_form, nullptr);
+    const char *button = "ToolButton3";
+    if (c.Window == TModalWindow::OrderPicker) {
+        // A customer with open sales orders.
+        Edit("edtkhbm")->setFocus();
+        Clerk::Type(nullptr, QStringLiteral("2101001"));
+        Press(Qt::Key_Return);
+        button = "btnGd";
+    } else if (c.Window == TModalWindow::Preview) {
+        button = "TBpreview";
+    }
+    bool ran = false;
+    m_ui.OnModal([&](QDialog &) {
+        ran = true;
+        switch (c.Way) {
+        case THostWay::OpensAnotherForm:
+            ASSERT_TRUE(m_window->OpenForm(*FindFormKind(QStringLiteral("search"))));
+            break;
+        case THostWay::ClosesWindow:
+            m_window->close();
+            break;
+        case THostWay::PanelDestroyed:
+            delete m_window.data();
+            break;
+        }
+    });
+
+    qobject_cast<QAbstractButton *>(Named(m_form, QString::fromLatin1(button)))->click();
+    FreeClosedForms();
+
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(m_form, nullptr);
+    EXPECT_EQ(m_ui.TakeBoxTexts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryForm, TModalWaysOutTest, testing::ValuesIn(ModalWaysOut()),
+                         [](const testing::TestParamInfo<TModalWayOut> &info) { return ModalCaseName(info.param); });

@@ -38,6 +38,8 @@ TEST(Global, SqlLiteralTextDoublesEveryQuote)
     } cases[] = {{"", ""}, {"2101002", "2101002"}, {"x' or '1'='1", "x'' or ''1''=''1"}, {"''", "''''"}, {"张'三", "张''三"}};
     for (const auto &c : cases)
         EXPECT_EQ(SqlLiteralText(QString::fromUtf8(c.Text)), QString::fromUtf8(c.Literal)) << c.Text;
+    // A NUL would end the statement's text there.
+    EXPECT_EQ(SqlLiteralText(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("'b")), QStringLiteral("a''b"));
 }
 
 TEST(Global, NumberAndMonthTestsNeverRaise)

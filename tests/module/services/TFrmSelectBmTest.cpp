@@ -1,5 +1,6 @@
 #include "module/common/UiShot.h"
 
+#include "module/entry/TFrmBase.h"
 #include "module/query/TRopInst.h"
 #include "module/services/TFrmSelectBm.h"
 #include "platform/widgets/TFlatButton.h"
@@ -11,6 +12,7 @@
 #include "support/TestPrinters.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -197,3 +199,41 @@ TEST_F(DepartmentPicker, HelpShowsTheShortcutKeys)
 }
 
 } // namespace
+
+// The picker of a form that closes or goes while the picker is open: it ends with Cancel, or
+// goes with the form, and nothing of it runs afterwards, also when F3's box was up.
+TEST(DepartmentPickerOwner, ClosingOrFreeingTheFormEndsThePicker)
+{
+    enum class TWay { Closed, Freed, ClosedUnderTheSearchBox };
+    for (const TWay way : {TWay::Closed, TWay::Freed, TWay::ClosedUnderTheSearchBox}) {
+        SCOPED_TRACE(int(way));
+        TUiRecorder recorder;
+        QPointer<TFrmBase> owner = new TFrmBase(nullptr);
+        Clerk::ShowActive(owner);
+        QPointer<TFrmSelectBm> picker = new TFrmSelectBm(owner);
+        picker->AddDepartment(QStringLiteral("0101"), QStringLiteral("总部"));
+        recorder.OnModal([&](QDialog &) {
+            if (way == TWay::Freed)
+                delete owner.data();
+            else if (way == TWay::Closed)
+                owner->close();
+            else
+                Clerk::Key(nullptr, Qt::Key_F3);
+        });
+        if (way == TWay::ClosedUnderTheSearchBox) {
+            recorder.OnModal([&](QDialog &box) {
+                owner->close();
+                Clerk::Type(&box, QStringLiteral("不存在"));
+                Clerk::Key(nullptr, Qt::Key_Return);
+            });
+        }
+
+        const int result = picker->ShowModal();
+
+        EXPECT_NE(result, int(TDialogForm::mrOk));
+        EXPECT_EQ(picker == nullptr, way == TWay::Freed);
+        // A search under a closed form goes no further: no "找不到该部门！".
+        EXPECT_EQ(recorder.ModalTitles().size(), way == TWay::ClosedUnderTheSearchBox ? 2 : 1);
+        delete owner.data();
+    }
+}

@@ -1,3 +1,4 @@
+#include "module/services/LookupStatements.h"
 #include "module/services/TZorvaClass.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ZorvaHostContract.h"
@@ -411,4 +412,30 @@ TEST_F(TZorvaClassTest, TheFormsSelectorSets)
     EXPECT_FALSE(BrowseFormSelectors.Contains(S::CurDateTime));
     EXPECT_TRUE(BrowseFormSelectors.Contains(S::sljd));
     EXPECT_FALSE(BrowseFormSelectors.Contains(S::khzqqy));
+}
+
+TEST(LookupSql, AClerksTextIsMatchedAsItselfInALikePattern)
+{
+    struct TCase {
+        const char *DbType;
+        const char *Text;
+        const char *Pattern;
+    };
+    const TCase cases[] = {
+        {"SQLSERVER", "华联", "'%华联%'"},
+        {"SQLSERVER", "O'Neil", "'%O''Neil%'"},
+        {"SQLSERVER", "100%_off", "'%100!%!_off%' ESCAPE '!'"},
+        {"SQLSERVER", "[1]!", "'%![1]!!%' ESCAPE '!'"},
+        // DB2 and ORACLE take no escape before "[", which is no wildcard there.
+        {"DB2", "[1]", "'%[1]%'"},
+        {"ORACLE", "a_[b", "'%a!_[b%' ESCAPE '!'"},
+        {"SQLSERVER", "a\tb\r\n-- /*", "'%a\tb\r\n-- /*%'"},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(LookupSql::LikePattern(QString::fromLatin1(c.DbType), QStringLiteral("%"), QString::fromUtf8(c.Text),
+                                         QStringLiteral("%")),
+                  QString::fromUtf8(c.Pattern))
+            << c.DbType << " " << c.Text;
+    EXPECT_EQ(LookupSql::PayModeSearch(QStringLiteral("SQLSERVER"), 0, QStringLiteral("0_")),
+              QStringLiteral("Select f_zffsbm,f_zffsmc from tbzffs where f_zffsbm Like '0!_%' ESCAPE '!' order by f_zffsbm "));
 }

@@ -34,3 +34,14 @@ TEST(TGbkCodec, UnencodableCharactersBecomeOneQuestionMark)
 {
     EXPECT_EQ(TGbkCodec::Encode(QString::fromUtf8("a\U0001F600b")), QByteArray("a?b"));
 }
+
+TEST(TGbkCodec, CanEncodeOnlyTextWhoseEveryCharacterHasAGbkForm)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"", true},           {"abc?", true},        {"预收款单", true}, {"€", true},
+        {"a\U0001F600", false}, {"\xE0\xB8\x81", false} /* Thai ko kai */, {"\xEF\xBF\xBD", false},
+    };
+    for (const auto &[text, encodable] : cases)
+        EXPECT_EQ(TGbkCodec::CanEncode(QString::fromUtf8(text)), encodable) << text;
+    EXPECT_FALSE(TGbkCodec::CanEncode(QString(QChar(0xD800)))) << "a lone surrogate";
+}
