@@ -9,6 +9,7 @@
 #include "support/TestPrinters.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -89,6 +90,31 @@ TEST_P(ShopDatabase, QuerySqlRunsOnlyOneReadingStatement)
     const THostReply after = CallHost(host.Disp(), DISPID_QuerySql, {QStringLiteral("select * from tbzffs"), QVariant()});
     ASSERT_TRUE(after.Ok) << after.Messages().join(QLatin1Char(';')).toStdString();
     EXPECT_EQ(Packet(after.Args.at(1)).RecordCount(), 6);
+}
+
+// SQLite counts these as reading statements, yet each changes the host's connection or a file:
+// a transaction left open (no bill could be saved any more), another database file, switched-off
+// checks.
+TEST(SqliteShopDatabase, QuerySqlRefusesStatementsThatChangeTheConnectionOrFiles)
+{
+    TTestHost host;
+    const QString other = QFileInfo(host.DatabasePath()).absolutePath() + QStringLiteral("/other.db");
+    for (const QString &sql : {QStringLiteral("BEGIN"), QStringLiteral("begin immediate"), QStringLiteral("SAVEPOINT s"),
+                               QStringLiteral("ATTACH DATABASE '%1' AS other").arg(other), QStringLiteral("PRAGMA foreign_keys=OFF"),
+                               QStringLiteral("PRAGMA writable_schema=1"), QStringLiteral("PRAGMA query_only=1"),
+                               QStringLiteral("REINDEX")}) {
+        for (const qint32 id : {DISPID_QuerySql, DISPID_QueryRecordset}) {
+            const THostReply reply = CallHost(host.Disp(), id, {sql, QVariant()});
+            EXPECT_FALSE(reply.Ok) << sql.toStdString();
+            EXPECT_EQ(reply.Messages(), QStringList{QStringLiteral("只能执行一条查询语句：") + sql});
+        }
+    }
+    EXPECT_FALSE(host.Database().InTransaction());
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_EQ(host.Select(QStringLiteral("PRAGMA foreign_keys")), QStringList{QStringLiteral("1")});
+    const TBillBuilder bill = TBillBuilder(QStringLiteral("2101001")).Item(QStringLiteral("0001"), 10).Payment(QStringLiteral("01"), 10);
+    const THostReply saved = BillUpdate(host.Disp(), 0, bill.Payments(), bill.Items());
+    EXPECT_TRUE(saved.Ok) << saved.Messages().join(u';').toStdString();
 }
 
 TEST_P(ShopDatabase, AStatementTheStoreCannotRunIsAFailedCallWithTheDatabaseMessage)

@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <QVariant>
 
-// The host as the module sees it, keeping the text of every QuerySql and the arguments of every
-// BillUpdate as the module sent them; statements containing a chosen text are refused with a
-// message, as a host whose database rejects them would.
+// The host as the module sees it, in front of another host: keeps the text of every statement
+// the module sends (QuerySql and QueryRecordset, in order) and which of them the host behind it
+// failed, with the host's messages, and the arguments of every BillUpdate as the module sent
+// them; statements containing a chosen text are refused with a message, as a host whose database
+// rejects them would.
 class TRecordingHost : public TRudoDispObject {
 public:
     struct TUpdate {
@@ -26,20 +28,27 @@ public:
     {
         m_statements.clear();
         m_updates.clear();
+        m_failures.clear();
     }
+    // "statement -> messages" of every statement the host behind failed (not those refused here).
+    const QStringList &Failures() const { return m_failures; }
 
     TInvokeResult Invoke(qint32 dispId, QVariantList &args) override
     {
-        if (dispId == DISPID_QuerySql) {
-            m_statements.append(args.value(0).toString());
-            if (!m_refused.isEmpty() && m_statements.last().contains(m_refused)) {
-                args[1] = QStringList{QStringLiteral("数据库拒绝了语句")};
-                return {true, false, {}};
-            }
-        }
         if (dispId == DISPID_BillUpdate && args.size() == 3)
             m_updates.append({args.at(0).toInt(), args.at(1), args.at(2)});
-        return m_host->Invoke(dispId, args);
+        if (dispId != DISPID_QuerySql && dispId != DISPID_QueryRecordset)
+            return m_host->Invoke(dispId, args);
+        const QString statement = args.value(0).toString();
+        m_statements.append(statement);
+        if (!m_refused.isEmpty() && statement.contains(m_refused)) {
+            args[1] = QStringList{QStringLiteral("数据库拒绝了语句")};
+            return {true, false, {}};
+        }
+        const TInvokeResult result = m_host->Invoke(dispId, args);
+        if (result.Dispatched && !result.Value.toBool())
+            m_failures.append(statement + QStringLiteral(" -> ") + args.value(1).toStringList().join(u';'));
+        return result;
     }
 
 private:
@@ -47,4 +56,5 @@ private:
     QString m_refused;
     QStringList m_statements;
     QList<TUpdate> m_updates;
+    QStringList m_failures;
 };

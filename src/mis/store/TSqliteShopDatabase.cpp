@@ -103,6 +103,22 @@ void SettleColumnTypes(QList<TFieldDef> &columns, const QList<bool> &declared, c
     }
 }
 
+// What a statement of the module may do: read tables and call functions. SQLite counts BEGIN,
+// SAVEPOINT, ATTACH and many PRAGMAs as reading statements too, yet they would leave the host's
+// connection in a transaction, open other files or switch its checks off.
+int OnlyReading(void *, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
 bool OnlyBlanksOrSemicolons(const char *text)
 {
     for (; text && *text; ++text) {
@@ -205,12 +221,20 @@ Result<TQueryResult> TSqliteShopDatabase::Statement(const QString &sql, const QV
     const QByteArray text = sql.toUtf8();
     TStatement stmt;
     const char *tail = nullptr;
-    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), stmt.Out(), &tail) != SQLITE_OK)
+    const auto refusal = [&sql] { return QStringLiteral("只能执行一条查询语句：%1").arg(sql.trimmed()); };
+    if (readOnly)
+        sqlite3_set_authorizer(m_db, OnlyReading, nullptr);
+    const int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), stmt.Out(), &tail);
+    if (readOnly)
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    if (prepared == SQLITE_AUTH)
+        return Failure(refusal());
+    if (prepared != SQLITE_OK)
         return Failure(LastError());
     if (!stmt.Get())
         return Failure(QStringLiteral("没有可执行的语句"));
     if (readOnly && (!sqlite3_stmt_readonly(stmt.Get()) || !OnlyBlanksOrSemicolons(tail)))
-        return Failure(QStringLiteral("只能执行一条查询语句：%1").arg(sql.trimmed()));
+        return Failure(refusal());
     for (int i = 0; i < params.size(); ++i) {
         if (Bind(stmt.Get(), i + 1, params.at(i)) != SQLITE_OK)
             return Failure(LastError());

@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 const TFieldDef &TField::Def() const
 {
     return m_dataSet->FieldDef(m_index);
@@ -46,8 +48,13 @@ qint64 TField::AsInteger() const
     switch (Def().DataType) {
     case TFieldType::String:
         return StrToInt64(value.toString());
-    case TFieldType::Float:
-        return qRound64(value.toDouble());
+    case TFieldType::Float: {
+        // A float beyond the integers (or not a number) has no integer value to round to.
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || number >= 9223372036854775808.0 || number < -9223372036854775808.0)
+            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(FloatToStr(number)));
+        return qRound64(number);
+    }
     default:
         return value.toLongLong();
     }

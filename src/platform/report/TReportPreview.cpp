@@ -92,7 +92,7 @@ void TReportPreview::Build(const TPreviewOptions &options)
                                                       {QStringLiteral("txt"), QStringLiteral("文本文件")},
                                                       {QStringLiteral("png"), QStringLiteral("图片 (PNG)")}};
         for (const auto &[format, caption] : formats) {
-            QAction *action = menu->addAction(caption, this, [this, format] { ExportGrid(format); });
+            QAction *action = menu->addAction(caption, this, [this, chosen = format] { ExportGrid(chosen); });
             action->setObjectName(QStringLiteral("actExport_") + format);
         }
         exports->setMenu(menu);

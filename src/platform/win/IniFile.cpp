@@ -112,10 +112,11 @@ TIniLine MakeLine(const QString &text)
     return TIniLine{TGbkCodec::Encode(text), LineBreak, text};
 }
 
-// Inserts line at index, giving the line before it a line break when the file ended without one.
+// Inserts line at index, giving the line before it a line break when the file ended without one
+// (a lone carriage return does not end a line).
 void InsertLine(QList<TIniLine> &lines, qsizetype index, const TIniLine &line)
 {
-    if (index > 0 && lines[index - 1].Ending.isEmpty())
+    if (index > 0 && !lines[index - 1].Ending.endsWith('\n'))
         lines[index - 1].Ending = LineBreak;
     lines.insert(index, line);
 }

@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QTest>
 
-EntryFormFixture::EntryFormFixture()
+EntryFormFixture::EntryFormFixture(TTestHost::TOptions options) : m_host(std::move(options))
 {
     TFrmPregatheringInput::SetSettingsFolder(m_settings.path() + u'/');
     m_window.resize(1100, 640);
@@ -37,7 +37,7 @@ TFrmPregatheringInput *EntryFormFixture::Open(const QString &operatorCode, QWidg
     const QByteArray code = TGbkCodec::Encode(operatorCode);
     const QByteArray shortString = char(code.size()) + code;
     GetZorvaFormInput(Win::HandleOf(&m_window), &m_hostControl, reinterpret_cast<const unsigned char *>(shortString.data()),
-                      panel ? panel : m_panel, m_host.Disp());
+                      panel ? panel : m_panel, m_formHost ? m_formHost.Get() : m_host.Disp());
     QApplication::processEvents();
     const QList<TFrmPregatheringInput *> forms =
         (panel ? panel : m_panel)->findChildren<TFrmPregatheringInput *>(Qt::FindDirectChildrenOnly);

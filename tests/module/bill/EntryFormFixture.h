@@ -22,7 +22,8 @@ class TFlatEdit;
 // box and modal window answered through the recorder.
 class EntryFormFixture : public testing::Test {
 protected:
-    EntryFormFixture();
+    // options: the test host's (database type, month, clock, demo data).
+    explicit EntryFormFixture(TTestHost::TOptions options = {});
     ~EntryFormFixture() override;
 
     // Opens a form (the last one opened is Form()); null when none was created.
@@ -62,6 +63,7 @@ protected:
 
     TUiRecorder m_ui;
     TTestHost m_host;
+    TRudoDispPtr m_formHost; // what the forms opened talk to; the test host when null
     QTemporaryDir m_settings;
     QWidget m_window;
     QWidget m_hostControl;

@@ -3,6 +3,7 @@
 #include "module/common/DesignLook.h"
 #include "module/common/TColorIni.h"
 #include "platform/data/NumberText.h"
+#include "platform/data/TDataSet.h"
 #include "platform/widgets/ControlColor.h"
 #include "platform/widgets/TAdvColumnGrid.h"
 #include "platform/widgets/TFlatButton.h"
@@ -169,6 +170,44 @@ TEST(OrderQuerySql, StatementsAsTheFormsSendThem)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.Sql, c.Expected);
+}
+
+// The modification form's statement as the module writes it, run on the host: customer
+// 2101001's open orders of February and March at department 01 (one of them a return) when the
+// books started before February, and those of March alone when they started in March.
+TEST(OrderQuerySql, TheModificationFormsStatementRunsOnTheHostOverOneOrTwoMonths)
+{
+    TTestHost host;
+    const THostDataService service{host.Host()};
+    const auto offered = [&service](const QString &sql) {
+        QVariant data;
+        EXPECT_TRUE(service.QuerySql(sql, data)) << sql.toStdString();
+        auto rows = TDataSet::FromPacket(data.toByteArray());
+        QStringList orders;
+        for (rows->First(); rows && !rows->Eof(); rows->Next())
+            orders << rows->FieldByName(QStringLiteral("f_djh")).AsString() + u'|' +
+                          rows->FieldByName(QStringLiteral("f_ddlb")).AsString();
+        orders.sort();
+        return orders;
+    };
+    const QString open = QStringLiteral(
+        "select distinct zb.f_djh || '|' || zb.f_ddlb from tb%1_spddzb zb join tb%1_spddcb cb on cb.f_djh=zb.f_djh"
+        " and cb.f_ddlx=zb.f_ddlx and cb.f_dhbm=zb.f_dhbm where zb.f_ddlx='5' and zb.f_ddzt='1' and zb.f_rhbm='2101001'"
+        " and zb.f_chbm='01' and zb.f_djh not in (select x.f_ddh from tb%1_Ysfxmmx x join tb%1_Yskmxzb h on"
+        " h.f_djh=x.f_djh and h.f_bmbm=x.f_bmbm where x.f_csbm='2101001' and h.f_trbz<>'2')");
+    QStringList twoMonths = host.Select(open.arg(QStringLiteral("200502"))) + host.Select(open.arg(QStringLiteral("200503")));
+    twoMonths.sort();
+    ASSERT_EQ(twoMonths.size(), 3);
+    EXPECT_EQ(twoMonths.filter(QRegularExpression(QStringLiteral("\\|[^0]"))).size(), 1) << "one return order";
+
+    EXPECT_EQ(offered(MonthOrderQuerySql(QStringLiteral("2101001"), QStringLiteral("01"), QStringLiteral("200503"),
+                                         QStringLiteral("200409"))),
+              twoMonths);
+    QStringList march = host.Select(open.arg(QStringLiteral("200503")));
+    march.sort();
+    EXPECT_EQ(offered(MonthOrderQuerySql(QStringLiteral("2101001"), QStringLiteral("01"), QStringLiteral("200503"),
+                                         QStringLiteral("200503"))),
+              march);
 }
 
 TEST(OrderQuerySql, QuotesInCodesStayInsideTheirLiterals)

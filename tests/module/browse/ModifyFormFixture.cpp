@@ -12,7 +12,7 @@
 #include <QDialog>
 #include <QTest>
 
-ModifyFormFixture::ModifyFormFixture()
+ModifyFormFixture::ModifyFormFixture(TTestHost::TOptions options) : m_host(std::move(options))
 {
     m_recorder = new TRecordingHost(m_host.Host());
     m_disp = TRudoDispPtr(m_recorder);
@@ -30,6 +30,7 @@ ModifyFormFixture::ModifyFormFixture()
 
 ModifyFormFixture::~ModifyFormFixture()
 {
+    EXPECT_EQ(m_recorder->Failures(), QStringList{}) << "statements the host could not run";
     delete m_panel;
     FreeClosedForms();
     ReleaseHostContext();

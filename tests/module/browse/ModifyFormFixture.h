@@ -42,7 +42,8 @@ class ModifyFormFixture : public testing::Test {
 protected:
     using TLine = TStoredLine;
 
-    ModifyFormFixture();
+    explicit ModifyFormFixture(TTestHost::TOptions options = {});
+    // Every statement the form sent ran on the host.
     ~ModifyFormFixture() override;
 
     // Stores a bill of March as an earlier session would have: made by 0001 张伟, payment

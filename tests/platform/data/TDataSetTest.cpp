@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TDataSet BillLines()
@@ -63,6 +65,22 @@ TEST(TDataSet, ValuesConvertToTheFieldType)
     ds.FieldByName(QStringLiteral("f_zfje")).Clear();
     EXPECT_TRUE(ds.FieldByName(QStringLiteral("f_zfje")).IsNull());
     EXPECT_EQ(ds.FieldByName(QStringLiteral("f_zfje")).AsFloat(), 0.0);
+}
+
+TEST(TDataSet, AFloatBeyondTheIntegersHasNoIntegerValue)
+{
+    TDataSet ds;
+    ds.AddField(QStringLiteral("f_zfje"), TFieldType::Float);
+    for (const double value : {1e300, -1e19, 9223372036854775808.0, std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()}) {
+        ds.Append();
+        ds.Fields(0).SetValue(value);
+        ds.Post();
+        EXPECT_THROW(ds.Fields(0).AsInteger(), EConvertError) << value;
+    }
+    ds.Append();
+    ds.Fields(0).SetValue(-2.5);
+    EXPECT_EQ(ds.Fields(0).AsInteger(), -3);
 }
 
 TEST(TDataSet, TextIsCutToTheFieldWidthOnWholeCharacters)

@@ -35,6 +35,16 @@ TEST(TGbkCodec, UnencodableCharactersBecomeOneQuestionMark)
     EXPECT_EQ(TGbkCodec::Encode(QString::fromUtf8("a\U0001F600b")), QByteArray("a?b"));
 }
 
+TEST(TGbkCodec, ALoneHighSurrogateIsOneCharacterNotTheFirstHalfOfItsNeighbour)
+{
+    const QChar high(char16_t(0xD83D)), low(char16_t(0xDE00));
+    // A lone high surrogate, then a whole pair: the cut never ends between the pair's halves.
+    const QString text = QString(high) + high + low;
+    EXPECT_EQ(TGbkCodec::CutToBytes(text, 1), QString(high));
+    EXPECT_EQ(TGbkCodec::CutToBytes(text, 2), QString(high) + high + low);
+    EXPECT_EQ(TGbkCodec::Encode(text), QByteArray("??"));
+}
+
 TEST(TGbkCodec, CanEncodeOnlyTextWhoseEveryCharacterHasAGbkForm)
 {
     const std::pair<const char *, bool> cases[] = {

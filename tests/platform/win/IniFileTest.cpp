@@ -117,6 +117,17 @@ TEST_F(IniFile, WritingKeepsEveryOtherLine)
                                       "K=v\r\n"));
 }
 
+TEST_F(IniFile, AKeyWrittenAfterALastLineEndingInACarriageReturnAloneReadsBack)
+{
+    WriteBytes("[ColorOption]\r\nFormColor=1\r");
+
+    ASSERT_TRUE(Win::WritePrivateProfileString(QStringLiteral("prepgathering"), QStringLiteral("Splitter"),
+                                               QStringLiteral("200"), Path()));
+
+    EXPECT_EQ(Read(QStringLiteral("prepgathering"), QStringLiteral("Splitter")), QStringLiteral("200"));
+    EXPECT_EQ(Read(QStringLiteral("ColorOption"), QStringLiteral("FormColor")), QStringLiteral("1"));
+}
+
 TEST_F(IniFile, ValuesInQuotesAreReadWithoutThem)
 {
     WriteBytes("[s]\na=\"  x \"\nb='y'\nc=\"z\n");
