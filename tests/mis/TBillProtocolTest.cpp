@@ -208,39 +208,102 @@ TEST_P(TBillProtocol, VoidActsOnTheMonthTheBillWasLastReadInElseTheAccountingMon
     EXPECT_EQ(Host->Select(QStringLiteral("select f_trbz from tb200504_Yskmxzb")), QStringList{QStringLiteral("0")});
 }
 
-TEST_P(TBillProtocol, SaveModifiedReplacesTheLinesOfAnUnconfirmedBillAndRefusesAnyOther)
+TEST_P(TBillProtocol, SaveModifiedKeepsTheStoredLinesAddsTheNewOnesAndTakesCustomerMakerAndRemark)
 {
-    const QString number = Save(Simple());
+    const QString today = QStringLiteral("20050315");
+    const QString number = Save(TBillBuilder(QStringLiteral("2104020"), QStringLiteral("01"), today)
+                                    .Item(QStringLiteral("0001"), 100)
+                                    .Payment(QStringLiteral("02"), 100, QStringLiteral("ZP1")));
     ASSERT_TRUE(BillQuery(Host->Disp(), 5, {Month, QStringLiteral("01"), number}).Ok);
-    const TBillBuilder changed = TBillBuilder(QStringLiteral("2104020"), QStringLiteral("01"), QStringLiteral("20050405"))
+    // The stored lines come back first, flagged "1"; the cheque number sent for the kept
+    // payment is not the stored one, and stays the stored one.
+    const TBillBuilder changed = TBillBuilder(QStringLiteral("2101001"), QStringLiteral("01"), today)
                                      .Number(number)
-                                     .WithFlags()
+                                     .WithFlags(1, 1)
                                      .Remark(QStringLiteral("补收押金"))
-                                     .Item(QStringLiteral("0001"), 100)
+                                     .Item(QStringLiteral("0001"), 100.001)
                                      .Item(QStringLiteral("0003"), 20, QStringLiteral("2005040011"))
-                                     .Payment(QStringLiteral("01"), 100)
+                                     .Payment(QStringLiteral("02"), 100, QStringLiteral("ZP9"))
                                      .Payment(QStringLiteral("03"), 20);
     const THostReply saved = BillUpdate(Host->Disp(), 3, changed.Payments(), changed.Items());
     ASSERT_TRUE(saved.Ok) << saved.Messages().join(QLatin1Char(';')).toStdString();
-    EXPECT_EQ(Headers(), QStringList{QStringLiteral("0000000001|01|2104020|20050405|0|补收押金")});
-    const QStringList modified{QStringLiteral("pay|0|01|100|"), QStringLiteral("pay|1|03|20|"),
-                               QStringLiteral("item|0|0001|100|"), QStringLiteral("item|1|0003|20|2005040011")};
-    EXPECT_EQ(Lines(number), modified);
+    EXPECT_EQ(Headers(), QStringList{QStringLiteral("0000000001|01|2101001|20050315|0|补收押金")});
+    EXPECT_EQ(Lines(number), (QStringList{QStringLiteral("pay|0|02|100|ZP1"), QStringLiteral("pay|1|03|20|"),
+                                          QStringLiteral("item|0|0001|100|"), QStringLiteral("item|1|0003|20|2005040011")}));
+    EXPECT_EQ(Host->Select(QStringLiteral("select distinct f_hkye, f_qtje from tb200504_Ysfxmmx")),
+              QStringList{QStringLiteral("100.001|20")});
+}
 
-    // A refused modification leaves the stored bill as it was.
-    const TBillBuilder broken = TBillBuilder(changed).Payment(QString(), 5);
-    EXPECT_FALSE(BillUpdate(Host->Disp(), 3, broken.Payments(), broken.Items()).Ok);
-    const TBillBuilder unknown = TBillBuilder(changed).Number(QStringLiteral("0000000042"));
-    const THostReply missing = BillUpdate(Host->Disp(), 3, unknown.Payments(), unknown.Items());
-    EXPECT_FALSE(missing.Ok);
-    EXPECT_FALSE(missing.Messages().isEmpty());
-    for (const char *state : {"1", "2"}) {
-        Host->Execute(QStringLiteral("update tb200504_Yskmxzb set f_trbz=?"), {QString::fromLatin1(state)});
-        const THostReply refused = BillUpdate(Host->Disp(), 3, Simple().Number(number).Payments(), Simple().Number(number).Items());
-        EXPECT_FALSE(refused.Ok) << state;
-        EXPECT_EQ(refused.Messages().size(), 1);
+TEST_P(TBillProtocol, SaveModifiedRefusesWithOneMessageAndChangesNothing)
+{
+    const QString today = QStringLiteral("20050315");
+    const auto stored = [&] {
+        return TBillBuilder(QStringLiteral("2104020"), QStringLiteral("01"), today)
+            .Item(QStringLiteral("0001"), 100)
+            .Item(QStringLiteral("0002"), 50, QStringLiteral("2005030005"))
+            .Payment(QStringLiteral("01"), 150);
+    };
+    const QString number = Save(stored());
+    ASSERT_TRUE(BillQuery(Host->Disp(), 5, {Month, QStringLiteral("01"), number}).Ok);
+    const QStringList before = Lines(number);
+    const QStringList headers = Headers();
+    // The stored bill with one more payment, kept lines flagged.
+    const auto modified = [&](const QString &date = QStringLiteral("20050315")) {
+        return TBillBuilder(QStringLiteral("2104020"), QStringLiteral("01"), date).Number(number);
+    };
+
+    const struct {
+        const char *Case;
+        TBillBuilder Bill;
+        const char *Stored; // SQL run on the stored bill first, then undone
+        const char *Message;
+    } cases[] = {
+        {"payment amount altered",
+         modified().WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030005").Payment("01", 140).Payment("03", 10), "",
+         "收款明细"},
+        {"payment method altered",
+         modified().WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030005").Payment("03", 150), "", "收款明细"},
+        {"stored payment sent as new",
+         modified().WithFlags(2, 0).Item("0001", 100).Item("0002", 50, "2005030005").Payment("01", 150), "", "收款明细"},
+        {"stored payment left out",
+         modified().WithFlags(2, 0).Item("0001", 100).Item("0002", 50, "2005030005").Payment("03", 150), "", "收款明细"},
+        {"item altered",
+         modified().WithFlags(2, 1).Item("0001", 100).Item("0003", 50, "2005030005").Payment("01", 150), "", "应收项目"},
+        {"item amount altered",
+         modified().WithFlags(2, 1).Item("0001", 100).Item("0002", 50.01, "2005030005").Payment("01", 150), "", "应收项目"},
+        {"order number altered",
+         modified().WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030006").Payment("01", 150), "", "应收项目"},
+        {"item left out", modified().WithFlags(1, 1).Item("0001", 100).Payment("01", 150), "", "应收项目"},
+        {"bill of yesterday", modified("20050314").WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030005").Payment("01", 150),
+         "update tb200504_Yskmxzb set f_zdrq='20050314'", "不是今天"},
+        {"date changed", modified("20050316").WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030005").Payment("01", 150),
+         "", "制单日期"},
+        {"confirmed", modified().WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030005").Payment("01", 150),
+         "update tb200504_Yskmxzb set f_trbz='1'", "未确认"},
+        {"void", modified().WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030005").Payment("01", 150),
+         "update tb200504_Yskmxzb set f_trbz='2'", "未确认"},
+        {"unknown", modified().Number("0000000042").WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030005").Payment("01", 150),
+         "", "没有单据"},
+        {"payment without method",
+         modified().WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030005").Payment("01", 150).Payment("", 5), "", "支付方式"},
+    };
+    for (const auto &c : cases) {
+        if (*c.Stored)
+            Host->Execute(QString::fromLatin1(c.Stored));
+        const THostReply reply = BillUpdate(Host->Disp(), 3, c.Bill.Payments(), c.Bill.Items());
+        EXPECT_FALSE(reply.Ok) << c.Case;
+        ASSERT_EQ(reply.Messages().size(), 1) << c.Case;
+        EXPECT_TRUE(reply.Messages().at(0).contains(QString::fromUtf8(c.Message))) << c.Case << ": "
+                                                                                   << reply.Messages().at(0).toStdString();
+        EXPECT_EQ(Lines(number), before) << c.Case;
+        Host->Execute(QStringLiteral("update tb200504_Yskmxzb set f_zdrq='20050315', f_trbz='0'"));
+        EXPECT_EQ(Headers(), headers) << c.Case;
     }
-    EXPECT_EQ(Lines(number), modified);
+    // The same bill with its lines kept and one payment more is taken.
+    const TBillBuilder good =
+        modified().WithFlags(2, 1).Item("0001", 100).Item("0002", 50, "2005030005").Payment("01", 150).Payment("03", 10);
+    EXPECT_TRUE(BillUpdate(Host->Disp(), 3, good.Payments(), good.Items()).Ok);
+    EXPECT_EQ(Lines(number).size(), 4);
 }
 
 TEST_P(TBillProtocol, MalformedOrEmptyPacketsAreRefusedWithAMessageAndNothingIsStored)

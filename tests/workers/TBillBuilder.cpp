@@ -31,13 +31,20 @@ TBillBuilder &TBillBuilder::Remark(const QString &remark)
     return *this;
 }
 
-TBillBuilder &TBillBuilder::WithFlags()
+TBillBuilder &TBillBuilder::WithFlags(int keptItems, int keptPayments)
 {
     m_flags = true;
+    m_keptItems = keptItems;
+    m_keptPayments = keptPayments;
     return *this;
 }
 
 namespace {
+
+QString Flag(bool kept)
+{
+    return kept ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 TDataSet HeaderFields()
 {
@@ -71,7 +78,7 @@ QByteArray TBillBuilder::Payments() const
         const QVariantList values{m_number, k, m_date, QStringLiteral("0001"), QStringLiteral("张伟"), m_department,
                                   m_customer, m_remark, m_payments.at(k).Code, m_payments.at(k).Amount,
                                   m_payments.at(k).Extra, QStringLiteral("0001"), QStringLiteral("张伟"),
-                                  m_date + QStringLiteral("103000"), QStringLiteral("0")};
+                                  m_date + QStringLiteral("103000"), Flag(k < m_keptPayments)};
         for (int f = 0; f < ds.FieldCount(); ++f)
             ds.Fields(f).SetValue(values.at(f));
         ds.Post();
@@ -99,7 +106,7 @@ QByteArray TBillBuilder::Items() const
         ds.Append();
         const QVariantList values{m_number, k, m_date, QStringLiteral("0001"), QStringLiteral("张伟"), m_department,
                                   m_customer, m_remark, m_items.at(k).Code, m_items.at(k).Amount, first,
-                                  total - first, total - first, QString(), m_items.at(k).Extra, QStringLiteral("0")};
+                                  total - first, total - first, QString(), m_items.at(k).Extra, Flag(k < m_keptItems)};
         for (int f = 0; f < ds.FieldCount(); ++f)
             ds.Fields(f).SetValue(values.at(f));
         ds.Post();

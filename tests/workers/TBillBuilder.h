@@ -13,7 +13,9 @@ public:
     TBillBuilder &Payment(const QString &mode, double amount, const QString &cheque = {});
     TBillBuilder &Number(const QString &number);
     TBillBuilder &Remark(const QString &remark);
-    TBillBuilder &WithFlags(); // the existing-line flag f_Flag of a modified bill
+    // The existing-line flag f_Flag of a modified bill: "1" on the first keptItems item lines
+    // and the first keptPayments payment lines (the lines of the stored bill), "0" on the rest.
+    TBillBuilder &WithFlags(int keptItems = 0, int keptPayments = 0);
 
     QByteArray Payments() const;
     QByteArray Items() const;
@@ -28,4 +30,6 @@ private:
     QString m_customer, m_department, m_date, m_remark;
     QList<TLine> m_items, m_payments;
     bool m_flags = false;
+    int m_keptItems = 0;
+    int m_keptPayments = 0;
 };

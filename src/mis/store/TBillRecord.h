@@ -23,4 +23,8 @@ struct TBillRecord {
     QString f_zfrbm, f_zfrmc, f_zfsj; // who voided the bill and when (yyyymmddhhnnss); empty unless void
     QList<TPayment> Payments; // in line order; f_dnxh is the index
     QList<TItem> Items;
+    // A modified bill sent back: the indexes, in line order, of the lines flagged "1" (f_Flag),
+    // the lines of the stored bill that it keeps.
+    QList<int> KeptPayments;
+    QList<int> KeptItems;
 };

@@ -3,6 +3,8 @@
 #include "TShopSchema.h"
 #include "TShopTransaction.h"
 
+#include "platform/data/NumberText.h"
+
 namespace {
 
 constexpr qint64 LastNumber = 9999999999LL;
@@ -20,6 +22,37 @@ QString Text(const TQueryResult &result, int row, int column)
 
 // The keys every line shares with its header: number, department and the receipt flag "0".
 const char *const LineKeys = "f_djh=? AND f_bmbm=? AND f_sfbz='0'";
+
+// The kept lines of a modified bill against the stored bill: every stored line, in its order,
+// unaltered in what the bill is about. They take the stored values (cheque number, who entered
+// them and when, item remark), so that nothing of a stored line changes; the bill-level shares
+// of the items are the modified bill's.
+Result<void> KeepStoredLines(const TBillRecord &stored, TBillRecord &bill)
+{
+    const auto altered = [&bill](const char *lines) {
+        return Failure(QStringLiteral("单据%1原有的%2不能修改或删除，不能保存！").arg(bill.f_djh, QString::fromUtf8(lines)));
+    };
+    if (bill.KeptPayments.size() != stored.Payments.size())
+        return altered("收款明细");
+    for (int k = 0; k < stored.Payments.size(); ++k) {
+        const TBillRecord::TPayment &was = stored.Payments.at(k);
+        TBillRecord::TPayment &sent = bill.Payments[bill.KeptPayments.at(k)];
+        if (sent.f_zffsbm != was.f_zffsbm || !SameAmount(sent.f_zfje, was.f_zfje))
+            return altered("收款明细");
+        sent = was;
+    }
+    if (bill.KeptItems.size() != stored.Items.size())
+        return altered("应收项目");
+    for (int k = 0; k < stored.Items.size(); ++k) {
+        const TBillRecord::TItem &was = stored.Items.at(k);
+        TBillRecord::TItem &sent = bill.Items[bill.KeptItems.at(k)];
+        if (sent.f_sfxmbm != was.f_sfxmbm || !SameAmount(sent.f_sfje, was.f_sfje) || sent.f_ddh != was.f_ddh)
+            return altered("应收项目");
+        sent.f_sfje = was.f_sfje;
+        sent.f_sfxmbz = was.f_sfxmbz;
+    }
+    return Success();
+}
 
 } // namespace
 
@@ -142,18 +175,28 @@ Result<QString> TBillStore::StoredState(const QString &month, const QString &num
     return Text(*state, 0, 0);
 }
 
-Result<void> TBillStore::SaveModified(const QString &month, const TBillRecord &bill)
+Result<void> TBillStore::SaveModified(const QString &month, const QString &today, TBillRecord bill)
 {
     if (auto ensured = m_db.EnsureMonthTables(month); !ensured)
         return ensured;
     TShopTransaction transaction(m_db);
     if (auto started = transaction.Start(); !started)
         return started;
+    // The header row is locked first, so that a void or another modification waits for this one.
     auto state = StoredState(month, bill.f_djh, bill.f_bmbm);
     if (!state)
         return Failure(state.Error() + QStringLiteral("不能修改。"));
     if (*state != QLatin1String("0"))
         return Failure(QStringLiteral("单据%1不是未确认状态，不能修改！").arg(bill.f_djh));
+    auto stored = Load(month, bill.f_bmbm, bill.f_djh);
+    if (!stored)
+        return Failure(stored.Error() + QStringLiteral("不能修改。"));
+    if (stored->f_zdrq != today)
+        return Failure(QStringLiteral("单据%1的制单日期%2不是今天，不能修改！").arg(bill.f_djh, stored->f_zdrq));
+    if (bill.f_zdrq != stored->f_zdrq)
+        return Failure(QStringLiteral("单据%1的制单日期不能改为%2！").arg(bill.f_djh, bill.f_zdrq));
+    if (auto kept = KeepStoredLines(*stored, bill); !kept)
+        return kept;
     const QString keys = QString::fromLatin1(LineKeys);
     for (const char *suffix : {"yskmxcb", "Ysfxmmx"}) {
         if (auto done = m_db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Table(month, suffix), keys),
@@ -161,10 +204,9 @@ Result<void> TBillStore::SaveModified(const QString &month, const TBillRecord &b
             !done)
             return done;
     }
-    if (auto done = m_db.Execute(QStringLiteral("UPDATE %1 SET f_zdrq=?,f_csbm=?,f_zdrbm=?,f_zdrmc=?,f_bz=? WHERE %2")
+    if (auto done = m_db.Execute(QStringLiteral("UPDATE %1 SET f_csbm=?,f_zdrbm=?,f_zdrmc=?,f_bz=? WHERE %2")
                                      .arg(Table(month, "Yskmxzb"), keys),
-                                 {bill.f_zdrq, bill.f_csbm, bill.f_zdrbm, bill.f_zdrmc, bill.f_bz, bill.f_djh,
-                                  bill.f_bmbm});
+                                 {bill.f_csbm, bill.f_zdrbm, bill.f_zdrmc, bill.f_bz, bill.f_djh, bill.f_bmbm});
         !done)
         return done;
     if (auto done = WriteLines(month, bill); !done)

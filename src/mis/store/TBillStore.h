@@ -24,8 +24,12 @@ public:
     Result<QString> NextNumber(const QString &month);
     // Stores the bill under a newly allocated number, which it returns; f_djh is ignored.
     Result<QString> SaveNew(const QString &month, TBillRecord bill);
-    // Replaces header values and all lines of the stored unconfirmed bill f_djh of f_bmbm.
-    Result<void> SaveModified(const QString &month, const TBillRecord &bill);
+    // Replaces customer, maker, remark and the lines of the stored bill f_djh of f_bmbm, an
+    // unconfirmed bill made today (yyyymmdd). The lines flagged as kept must be the stored
+    // lines, all of them, in their order, with the same payment method and amount (payments) or
+    // item, amount and order number (items); they are stored as they were. Anything else is
+    // refused with a message and nothing changes.
+    Result<void> SaveModified(const QString &month, const QString &today, TBillRecord bill);
     // Who voids a bill and when (yyyymmddhhnnss), kept with the void bill.
     struct TVoider {
         QString Code;

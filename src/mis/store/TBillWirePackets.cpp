@@ -95,6 +95,9 @@ private:
     TDataSet m_data;
 };
 
+// f_Flag of a line that a modified bill keeps from the stored bill.
+const QString KeptLine = QStringLiteral("1");
+
 Result<void> CheckSameParty(TPacketRows &rows, const TBillRecord &bill)
 {
     if (rows.Text("f_bmbm").trimmed() != bill.f_bmbm || rows.Text("f_csbm").trimmed() != bill.f_csbm)
@@ -145,6 +148,8 @@ Result<TBillRecord> ReadBill(const QVariant &paymentPacket, const QVariant &item
         line.f_czrbm = payments->Text("f_czrbm");
         line.f_czrmc = payments->Text("f_czrmc");
         line.f_czsj = payments->Text("f_czsj");
+        if (payments->Text("f_Flag").trimmed() == KeptLine)
+            bill.KeptPayments.append(int(bill.Payments.size()));
         bill.Payments.append(line);
     }
     TDataSet &its = items->Data();
@@ -161,6 +166,8 @@ Result<TBillRecord> ReadBill(const QVariant &paymentPacket, const QVariant &item
         line.f_qtze = items->Amount("f_qtze").value_or(0);
         line.f_sfxmbz = items->Text("f_sfxmbz");
         line.f_ddh = items->Text("f_ddh").trimmed();
+        if (items->Text("f_Flag").trimmed() == KeptLine)
+            bill.KeptItems.append(int(bill.Items.size()));
         bill.Items.append(line);
     }
     return bill;

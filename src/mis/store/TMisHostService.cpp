@@ -292,6 +292,7 @@ bool TMisHostService::BillUpdate(QVariantList &args, QStringList &errors)
         args[1] = *number;
         return true;
     }
-    auto saved = m_bills.SaveModified(MonthOfBill(bill->f_bmbm, bill->f_djh), *bill);
+    auto saved = m_bills.SaveModified(MonthOfBill(bill->f_bmbm, bill->f_djh), Now().toString(QStringLiteral("yyyyMMdd")),
+                                      std::move(*bill));
     return saved ? true : Fail(errors, saved.Error());
 }

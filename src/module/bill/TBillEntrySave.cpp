@@ -10,6 +10,7 @@
 #include "platform/win/MessageBox.h"
 
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 
 #include <cmath>
@@ -37,11 +38,17 @@ void StampHeader(TPaymentRecord &line, const TBillEntryHeader &header, int index
     line.f_bz = header.Remark;
 }
 
+// A line of the stored bill keeps who entered it, even when that is nobody.
+bool NeedsStamp(const TPaymentRecord &line)
+{
+    return line.f_czrbm.isEmpty() && line.f_Flag != QLatin1String("1");
+}
+
 } // namespace
 
 TBillEntrySave::TBillEntrySave(TItemGridEditor &items, TPaymentGridEditor &payments, const THostDataService &host,
-                               Win::HWND owner)
-    : m_items(items), m_payments(payments), m_host(host), m_owner(owner)
+                               Win::HWND owner, TKind kind)
+    : m_items(items), m_payments(payments), m_host(host), m_owner(owner), m_kind(kind)
 {
 }
 
@@ -63,10 +70,14 @@ std::optional<QString> TBillEntrySave::Save(const TBillEntryHeader &header)
     double paid = 0;
     for (int k = 0; k < payments.Count(); ++k)
         paid += payments.Items(k).f_zfje;
-    if (!SameAmount(paymentFooter, itemTotal)
-        && Box(QStringLiteral("应收与收款不等，继续吗"), QStringLiteral("询问"), Win::MB_YESNO | Win::MB_ICONQUESTION)
-               != Win::IDYES)
-        return std::nullopt;
+    if (!SameAmount(paymentFooter, itemTotal)) {
+        // The form may go while the question is up; then nothing of it may be touched.
+        const QPointer<TAdvColumnGrid> alive(&m_items.Grid());
+        const int answer =
+            Box(QStringLiteral("应收与收款不等，继续吗"), QStringLiteral("询问"), Win::MB_YESNO | Win::MB_ICONQUESTION);
+        if (!alive || answer != Win::IDYES)
+            return std::nullopt;
+    }
     TBillShares shares;
     if (SameAmount(paid, itemTotal)) {
         const double first = m_items.AmountAt(1);
@@ -92,7 +103,7 @@ std::optional<QString> TBillEntrySave::Save(const TBillEntryHeader &header)
     bool unstamped = false;
     for (int k = 0; k < payments.Count(); ++k) {
         paymentAmounts << StrToFloat(paymentGrid.Cells(TPaymentGridEditor::AmountColumn, k + 1));
-        unstamped = unstamped || payments.Items(k).f_czrbm.isEmpty();
+        unstamped = unstamped || NeedsStamp(payments.Items(k));
     }
     QString stampTime;
     if (unstamped) {
@@ -116,21 +127,23 @@ std::optional<QString> TBillEntrySave::Save(const TBillEntryHeader &header)
         TPaymentRecord &line = payments.Items(k);
         StampHeader(line, header, k);
         line.f_zfje = paymentAmounts.at(k);
-        if (line.f_czrbm.isEmpty()) {
+        if (NeedsStamp(line)) {
             line.f_czrbm = header.OperatorCode;
             line.f_czrmc = header.OperatorName;
             line.f_czsj = stampTime;
         }
     }
 
-    QVariant paymentPacket = TBillPackets::PaymentLines(payments).Data();
-    QVariant itemPacket = TBillPackets::ItemLines(items, shares).Data();
-    if (!m_host.BillUpdate(0, paymentPacket, itemPacket)) {
+    const bool modified = m_kind == TKind::Modified;
+    const TBillPackets::TFlag flag = modified ? TBillPackets::TFlag::Sent : TBillPackets::TFlag::Omitted;
+    QVariant paymentPacket = TBillPackets::PaymentLines(payments, flag).Data();
+    QVariant itemPacket = TBillPackets::ItemLines(items, shares, flag).Data();
+    if (!m_host.BillUpdate(modified ? 3 : 0, paymentPacket, itemPacket)) {
         QString text;
         ShowHostError(m_owner, paymentPacket, QString(), text);
         return std::nullopt;
     }
-    return paymentPacket.toString();
+    return modified ? header.BillNumber.trimmed() : paymentPacket.toString();
 }
 
 int TBillEntrySave::Box(const QString &text, const QString &caption, unsigned flags) const

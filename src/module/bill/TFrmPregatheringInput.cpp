@@ -40,22 +40,6 @@ const QString FirstItemCode = QStringLiteral("0001");
 
 constexpr int ToolBarHeight = 44;
 
-// Message boxes shown while the bill is printed after a save go nowhere: that print's
-// failures are ignored.
-class TSilentBoxes {
-public:
-    TSilentBoxes()
-        : m_previous(Win::SetMessageBoxFunction([](const Win::TMessageBoxRequest &) { return int(Win::IDOK); }))
-    {
-    }
-    ~TSilentBoxes() { Win::SetMessageBoxFunction(std::move(m_previous)); }
-    TSilentBoxes(const TSilentBoxes &) = delete;
-    TSilentBoxes &operator=(const TSilentBoxes &) = delete;
-
-private:
-    Win::TMessageBoxFunction m_previous;
-};
-
 } // namespace
 
 TFrmPregatheringInput::TFrmPregatheringInput(QWidget *owner) : TFrmBase(owner), m_host(HostService)
@@ -462,12 +446,8 @@ void TFrmPregatheringInput::btnSaveBillClick()
     if (Win::MessageBox(Handle(), QStringLiteral("是否打印该单据？"), QStringLiteral("提问"),
                         Win::MB_YESNO | Win::MB_ICONQUESTION)
         == Win::IDYES) {
-        const TSilentBoxes silent;
-        try {
-            PrintBill(true);
-        } catch (...) {
-            // A failed print after a save is no reason to keep the clerk from the next bill.
-        }
+        // A failed print after a save is no reason to keep the clerk from the next bill.
+        m_print->PrintQuietly(PrintHeader());
     }
     StartNewBill();
 }
@@ -554,6 +534,11 @@ void TFrmPregatheringInput::TBprintClick()
 
 void TFrmPregatheringInput::PrintBill(bool print)
 {
+    m_print->PrintBill(print, PrintHeader());
+}
+
+TBillPrintHeader TFrmPregatheringInput::PrintHeader() const
+{
     TBillPrintHeader header;
     header.DeptCode = edtbmbm->text();
     header.DeptName = edtbmmc->text();
@@ -564,7 +549,7 @@ void TFrmPregatheringInput::PrintBill(bool print)
     header.Remark = edtbz_->text();
     header.BillManCode = m_info.OperatorCode;
     header.BillManName = m_info.OperatorName;
-    m_print->PrintBill(print, header);
+    return header;
 }
 
 void TFrmPregatheringInput::ToolButton3Click()
@@ -579,16 +564,7 @@ void TFrmPregatheringInput::btnExitClick()
 
 void TFrmPregatheringInput::StampPayment(TPaymentRecord &line) const
 {
-    line.f_czrbm = HostOperatorCode;
-    line.f_czrmc = m_info.OperatorName;
-    QVariant now;
-    if (m_host.GetServerDateTime(now)) {
-        line.f_czsj = now.toString().left(14);
-    } else {
-        QString text;
-        ShowHostError(Handle(), now, QString(), text);
-        line.f_czsj.clear();
-    }
+    TPaymentGridEditor::StampOperator(line, HostOperatorCode, m_info.OperatorName, m_host, Handle());
 }
 
 void TFrmPregatheringInput::FormClose(TCloseAction &)

@@ -3,6 +3,7 @@
 #include "TBillSheet.h"
 #include "TPaymentRecords.h"
 
+#include "module/browse/TBillPrintHeader.h"
 #include "module/entry/TFrmBase.h"
 #include "module/host/THostDataService.h"
 #include "module/services/TLookupInfo.h"
@@ -103,6 +104,7 @@ private:
     void ApplyPulledOrders(const TOrderPullChoice &choice);
     // The last saved bill: the header boxes as shown and that bill's number.
     void PrintBill(bool print);
+    TBillPrintHeader PrintHeader() const;
     void StampPayment(TPaymentRecord &line) const;
     Win::HWND Handle() const;
 

@@ -13,9 +13,13 @@ const QString AmountFormat = QStringLiteral("####0.00");
 } // namespace
 
 TItemGridEditor::TItemGridEditor(TAdvColumnGrid &grid, TPaymentRecords &items, TZorvaClass &service,
-                                 QWidget *lookupPanel, Win::HWND owner)
+                                 QWidget *lookupPanel, Win::HWND owner, TTyping typing)
     : TBillLineGrid(grid, items, AmountColumn, service, lookupPanel, owner)
 {
+    if (typing == TTyping::Off) {
+        grid.SetOnCanEditCell([](int, int, bool &canEdit) { canEdit = false; });
+        return;
+    }
     Setup();
     grid.SetOnCanEditCell([this](int col, int row, bool &canEdit) {
         if (IsFirstItemCell(col, row))

@@ -10,6 +10,9 @@
 // code or name looks the item up (by code or by name); the row takes the clerk's choice when
 // the list closes, unless it is the item of another line. Leaving a line row needs an item and an amount, which the
 // line then keeps.
+//
+// With typing off (the modification form) no cell can be edited and no key is hooked: the grid
+// shows the lines as the form puts them, and a save still takes its current row.
 class TItemGridEditor : public TBillLineGrid {
 public:
     static constexpr int CodeCol = 0;
@@ -18,9 +21,11 @@ public:
     static constexpr int OrderCol = 3;
     static constexpr int RemarkCol = 4;
 
+    enum class TTyping { On, Off };
+
     // The lookup list opens on lookupPanel; boxes are owned by owner.
     TItemGridEditor(TAdvColumnGrid &grid, TPaymentRecords &items, TZorvaClass &service, QWidget *lookupPanel,
-                    Win::HWND owner);
+                    Win::HWND owner, TTyping typing = TTyping::On);
 
     // A new bill: row 1 shows only the first item (code, name), every other data row is empty,
     // the grid has NewBillRows rows, the list holds the first item's line and the cursor is in

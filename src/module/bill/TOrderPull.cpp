@@ -105,14 +105,18 @@ TOrderPull::TOrderPull(const THostDataService &host, QWidget *ownerForm, Win::HW
 
 std::optional<TOrderPullChoice> TOrderPull::Run(const TOrderPullRequest &request)
 {
-    std::optional<TDataSet> orders =
-        Query(m_host, OrderQuerySql(request.CustomerCode, request.DepartmentCode, request.YearMonth));
+    const bool monthTables = request.Source == TOrderSource::MonthTables;
+    const QString sql = monthTables ? MonthOrderQuerySql(request.CustomerCode, request.DepartmentCode,
+                                                         request.YearMonth, request.StartMonth)
+                                    : OrderQuerySql(request.CustomerCode, request.DepartmentCode, request.YearMonth);
+    std::optional<TDataSet> orders = Query(m_host, sql);
     if (!orders) {
         ShowError(QStringLiteral("取得订单信息时出错"));
         return std::nullopt;
     }
     TfrmDd &picker = Picker();
-    ApplyColorScheme(&picker);
+    if (!monthTables)
+        ApplyColorScheme(&picker);
     if (orders->IsEmpty()) {
         ShowError(QStringLiteral("没有相应的订单信息"));
         return std::nullopt;
@@ -127,8 +131,11 @@ std::optional<TOrderPullChoice> TOrderPull::Run(const TOrderPullRequest &request
         order.ReceiveCode = orders->FieldByName(QStringLiteral("f_rhbm")).AsString();
         order.ReceiveName = request.CustomerName;
         order.Amount = orders->FieldByName(QStringLiteral("f_dhje")).AsFloat();
-        order.ReturnFlag = orders->FieldByName(QStringLiteral("f_dhsl")).AsFloat() < 0 ? QStringLiteral("1")
-                                                                                        : QStringLiteral("0");
+        if (monthTables)
+            order.ReturnFlag = orders->FieldByName(QStringLiteral("f_ddlb")).AsString();
+        else
+            order.ReturnFlag = orders->FieldByName(QStringLiteral("f_dhsl")).AsFloat() < 0 ? QStringLiteral("1")
+                                                                                            : QStringLiteral("0");
         order.Ticked = request.OrdersOnBill.contains(order.OrderNo);
         shown.append(order);
     }

@@ -13,11 +13,17 @@
 class QWidget;
 class TfrmDd;
 
+// Where the orders are looked for: the entry form reads the current order tables, the
+// modification form the month order tables (MonthOrderQuerySql).
+enum class TOrderSource { CurrentTables, MonthTables };
+
 struct TOrderPullRequest {
     QString CustomerCode, CustomerName;     // edtkhbm text, edtkhmc text
     QString DepartmentCode, DepartmentName; // dybm, edtbmmc
     QString YearMonth;                      // CurYearMonth
     QStringList OrdersOnBill;               // f_ddh of the bill's item lines (ticked in the picker)
+    TOrderSource Source = TOrderSource::CurrentTables;
+    QString StartMonth;                     // qyny, for the month tables
 };
 
 struct TPulledOrder {
@@ -41,17 +47,21 @@ QString OrderQuerySql(const QString &customer, const QString &department, const 
 QString MonthOrderQuerySql(const QString &customer, const QString &department, const QString &month,
                            const QString &startMonth);
 
-// "调订单" of the entry form up to the clerk's choice: queries the open orders, shows them in the
-// sales-order picker and hands back what was ticked and chosen. Applying the choice to the bill
-// is the form's. Owned by the form; the picker is created on first use, owned by the form's
-// window, and keeps its choice lists between openings.
+// "调订单" of the entry and modification forms up to the clerk's choice: queries the open orders,
+// shows them in the sales-order picker and hands back what was ticked and chosen. From the
+// current tables (entry form) a negative summed quantity marks a return order and the picker is
+// recoloured each time; from the month tables (modification form) the order category f_ddlb
+// marks it and the picker keeps its design colours. Applying the choice to the bill is the
+// form's. Owned by the form; the picker is created on first use, owned by the form's window, and
+// keeps its choice lists between openings.
 class TOrderPull {
 public:
     TOrderPull(const THostDataService &host, QWidget *ownerForm, Win::HWND ownerHandle);
 
     // nullopt (the bill stays as it is) after a reported failure, when there are no open orders,
     // when a choice list cannot be read, and unless the clerk confirms with OK. The colour
-    // scheme's EConvertError for a damaged colour key reaches the caller.
+    // scheme's EConvertError for a damaged colour key, and MonthOrderQuerySql's for a month that
+    // is not one, reach the caller.
     std::optional<TOrderPullChoice> Run(const TOrderPullRequest &request);
 
 private:

@@ -1,5 +1,6 @@
 #include "TPaymentGridEditor.h"
 
+#include "module/common/Global.h"
 #include "module/services/TZorvaClass.h"
 #include "platform/data/NumberText.h"
 #include "platform/widgets/TAdvColumnGrid.h"
@@ -8,11 +9,46 @@
 
 #include <QPointer>
 
+namespace {
+
+const QString StoredLineFlag = QStringLiteral("1");
+
+} // namespace
+
 TPaymentGridEditor::TPaymentGridEditor(TAdvColumnGrid &grid, TPaymentRecords &payments, TZorvaClass &service,
                                        QWidget *lookupPanel, Win::HWND owner, TStampLine stamp)
     : TBillLineGrid(grid, payments, AmountColumn, service, lookupPanel, owner), m_stamp(std::move(stamp))
 {
     Setup();
+}
+
+void TPaymentGridEditor::StampOperator(TPaymentRecord &line, const QString &code, const QString &name,
+                                       const THostDataService &host, Win::HWND owner)
+{
+    line.f_czrbm = code;
+    line.f_czrmc = name;
+    QVariant now;
+    if (host.GetServerDateTime(now)) {
+        line.f_czsj = now.toString().left(14);
+    } else {
+        QString text;
+        ShowHostError(owner, now, QString(), text);
+        line.f_czsj.clear();
+    }
+}
+
+void TPaymentGridEditor::LockStoredLines()
+{
+    m_lockStored = true;
+    Grid().SetOnCanEditCell([this](int, int row, bool &canEdit) {
+        if (IsLockedRow(row))
+            canEdit = false;
+    });
+}
+
+bool TPaymentGridEditor::IsLockedRow(int row) const
+{
+    return m_lockStored && IsLineRow(row) && Lines().Items(row - 1).f_Flag == StoredLineFlag;
 }
 
 bool TPaymentGridEditor::DeleteRow()
@@ -68,7 +104,10 @@ void TPaymentGridEditor::EnterKey(int &key)
 {
     const int col = Grid().Col();
     const int row = Grid().Row();
-    if (col == MethodCol) {
+    if (col == MethodCol && IsLockedRow(row)) {
+        key = 0;
+        Grid().SelectCell(ChequeCol, row);
+    } else if (col == MethodCol) {
         key = 0;
         LookupMethod(row);
     } else if (col == AmountColumn) {
@@ -122,7 +161,8 @@ void TPaymentGridEditor::LeaveCell(int, int row, bool &canSelect)
             grid.SetCells(AmountColumn, current, QString());
         return;
     }
-    if (!IsLineRow(current))
+    // A stored line is as it was stored; it holds nothing to check or take.
+    if (!IsLineRow(current) || IsLockedRow(current))
         return;
     const QString amount = grid.Cells(AmountColumn, current).trimmed();
     if (grid.Col() == AmountColumn && !amount.isEmpty())

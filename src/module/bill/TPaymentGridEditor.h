@@ -2,6 +2,7 @@
 
 #include "TBillLineGrid.h"
 
+#include "module/host/THostDataService.h"
 #include "module/services/TLookupInfo.h"
 
 #include <functional>
@@ -11,6 +12,11 @@
 // by code; the row takes the clerk's choice when the list closes, and the line chosen for is
 // stamped with who entered it and when. An amount typed on the entry row without a method is discarded when the cursor
 // leaves it; leaving a line row needs a method and an amount other than 0.
+//
+// On the modification form the lines of the stored bill (f_Flag "1") are locked
+// (LockStoredLines): none of their cells takes typing, Enter on their method goes to their cheque
+// number instead of the lookup, and the cursor leaves them freely, whatever their amount. Which
+// lines are stored, and what a new line's stamp holds, are the form's.
 class TPaymentGridEditor : public TBillLineGrid {
 public:
     static constexpr int MethodCol = 0;
@@ -21,9 +27,17 @@ public:
 
     // Fills f_czrbm, f_czrmc and f_czsj of a line whose method was just chosen.
     using TStampLine = std::function<void(TPaymentRecord &line)>;
+    // The bill forms' stamp: the operator's code and name, and the host's time (the first 14
+    // characters of GetServerDateTime; empty, with the host's error shown, when it cannot be read).
+    static void StampOperator(TPaymentRecord &line, const QString &code, const QString &name,
+                              const THostDataService &host, Win::HWND owner);
 
     TPaymentGridEditor(TAdvColumnGrid &grid, TPaymentRecords &payments, TZorvaClass &service, QWidget *lookupPanel,
                        Win::HWND owner, TStampLine stamp);
+
+    // From now on the lines flagged "1" are locked.
+    void LockStoredLines();
+    bool IsLockedRow(int row) const;
 
     // "删  行" and "插  行": on any line row; false when nothing was done.
     bool DeleteRow();
@@ -46,4 +60,5 @@ private:
     bool Tell(const QString &text);
 
     TStampLine m_stamp;
+    bool m_lockStored = false;
 };

@@ -148,6 +148,26 @@ bool TBillPrintPath::PrintBill(bool print, const TBillPrintHeader &header)
     return true;
 }
 
+bool TBillPrintPath::PrintQuietly(const TBillPrintHeader &header)
+{
+    // Boxes shown while printing go nowhere.
+    struct TSilentBoxes {
+        TSilentBoxes()
+            : Previous(Win::SetMessageBoxFunction([](const Win::TMessageBoxRequest &) { return int(Win::IDOK); }))
+        {
+        }
+        ~TSilentBoxes() { Win::SetMessageBoxFunction(std::move(Previous)); }
+        TSilentBoxes(const TSilentBoxes &) = delete;
+        TSilentBoxes &operator=(const TSilentBoxes &) = delete;
+        Win::TMessageBoxFunction Previous;
+    } silent;
+    try {
+        return PrintBill(true, header);
+    } catch (...) {
+        return false;
+    }
+}
+
 QStringList TBillPrintPath::HelpLines()
 {
     return {

@@ -43,6 +43,9 @@ public:
     // Preview (print false) or print to the default printer without a dialog. Every failure is
     // shown in an error box owned by the form; false then.
     bool PrintBill(bool print, const TBillPrintHeader &header);
+    // Prints as PrintBill(true) does after a save: every failure (a box, an error raised) is
+    // swallowed without a word, so that the clerk goes on. False when it did not print.
+    bool PrintQuietly(const TBillPrintHeader &header);
 
     // The lines of the help popup that list what a template can use, after the form's own
     // header line and before its shortcut block.

@@ -7,7 +7,8 @@
 
 // The shortcut help note of a form (every form has one named RopHelp): its lines of text on a
 // framed panel with a drop shadow, shown by Popup until any key, any click or, with TimeClose,
-// a timer closes it. Holds only the note's settings; the window is a TRopInst made per Popup.
+// a timer closes it. Holds only the note's settings; the window is a TRopInst made per Popup,
+// named as the popup is.
 class TRopWin : public QObject {
     Q_OBJECT
     Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)

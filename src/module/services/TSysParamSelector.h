@@ -53,5 +53,6 @@ inline const TSysParamSelectors BrowseFormSelectors{
 inline const TSysParamSelectors InputFormSelectors =
     BrowseFormSelectors
     + TSysParamSelectors{TSysParamSelector::CurDateTime, TSysParamSelector::khzqqy, TSysParamSelector::zkhwlqy};
+inline const TSysParamSelectors ModifyFormSelectors = BrowseFormSelectors;
 inline const TSysParamSelectors BillSearchFormSelectors =
     BrowseFormSelectors + TSysParamSelectors{TSysParamSelector::CurDateTime, TSysParamSelector::jjkz};

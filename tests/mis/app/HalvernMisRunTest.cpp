@@ -1,6 +1,8 @@
 #include "support/TPgScratchSchema.h"
 #include "support/TestPrinters.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -132,6 +134,55 @@ TEST_F(HalvernMisRun, RealPluginOpensItsFormsInThePanel)
                        "PanelMain: \n"
                        "open del: 预收款单查询 (FrmprepgatheringSearchdel)\n"
                        "PanelMain: \n");
+}
+
+// Every control of the modification form by its design name, on the demo shop of today: the
+// department's unconfirmed bills of today are 0000000007 and 0000000009 (which took an order of
+// customer 2101002 made last month; the customer's other open order is offered).
+TEST_F(HalvernMisRun, RealPluginModificationFormIsDrivenByItsControlsNames)
+{
+    qputenv("CUPS_SERVER", QDir(Dir.path()).filePath("no-scheduler.sock").toUtf8());
+    const QString month = QDate::currentDate().toString("yyyyMM");
+    const TRun run = Script(QStringLiteral("open modify\n"
+                                           "show edtdjh\nshow edtbmbm\nshow edtkhbm\nshow edtdkye\nshow edtzdrmc_\n"
+                                           "click btnFirst\nshow edtdjh\nclick btnnext\nshow edtdjh\n"
+                                           "click btnprev\nshow edtdjh\nclick btnlast\nshow edtdjh\n"
+                                           "answer 7\nclick btnbillno\nshow edtdjh\nanswer 9\nclick btnbillno\n"
+                                           "type edtbz_ 补交尾款\ntype edtkhzjf BJHX\ntype edtkhmc 北京恒信\n"
+                                           "cell sgdinputsk 0 2\ntype sgdinputsk 02\nkey InplaceEditor Enter\n"
+                                           "type sgdinputsk 100\nkey InplaceEditor Enter\n"
+                                           "click ToolButton4\nkey acg Space\nclick btnOk\n"
+                                           "cell sgdInputys 3 3\nshowcell sgdInputys 3 3\nshowcell sgdinputsk 1 3\n"
+                                           "choose ChkTemplate 预收款单\nclick ToolButton3\nkey RopHelp Esc\n"
+                                           "click TBpreview\nclick btnExit\nclick TBprint\nmessages\n"
+                                           "answer Yes\nanswer No\nclick btnSave\nmessages\n"
+                                           "sql select f_dnxh, f_zffsbm, f_zfje from tb%1_yskmxcb where f_djh = '0000000009' order by f_dnxh\n"
+                                           "sql select f_bz from tb%1_Yskmxzb where f_djh = '0000000009'\n"
+                                           "click btnExit\n")
+                                .arg(month),
+                            REAL_ZORVA_PATH);
+    qunsetenv("CUPS_SERVER");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const QStringList lines = run.Out.split('\n');
+    const QStringList expected{"open modify: 预收款单修改 (FrmprepgatheringModify)",
+                               "edtdjh: 0000000009",
+                               "edtbmbm: 01",
+                               "edtkhbm: 2101002",
+                               "edtdkye: ",
+                               "edtzdrmc_: 张伟",
+                               "edtdjh: 0000000007",
+                               "edtdjh: 0000000009",
+                               "edtdjh: 0000000007",
+                               "edtdjh: 0000000009",
+                               "edtdjh: 0000000007"};
+    EXPECT_EQ(lines.mid(0, expected.size()), expected) << run.Out.toStdString();
+    const QString order = QStringLiteral("sgdInputys[3,3]: ") + month;
+    EXPECT_TRUE(lines.filter(order).size() == 1) << run.Out.toStdString();
+    for (const QString &line : {QStringLiteral("sgdinputsk[1,3]: 0.00"), QStringLiteral("  打印预览 - 预收款单: 第 1 页 / 共 1 页"),
+                                QStringLiteral("  询问: 应收与收款不等，继续吗"), QStringLiteral("  提问: 是否打印该单据？"),
+                                QStringLiteral("0\t03\t3000"), QStringLiteral("1\t02\t100"), QStringLiteral("2\t01\t0"),
+                                QStringLiteral("补交尾款")})
+        EXPECT_TRUE(lines.contains(line)) << line.toStdString() << "\n" << run.Out.toStdString();
 }
 #endif
 

@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,19 @@ public:
         });
         Button("btnDialog", "输入", [this] { RunInputDialog(); });
         Button("btnQuery", "明细", [this] { Win::SendMessage(m_appHandle, ZM_BEFOREQUERY, 0, 0); });
+        // A blocking host call under a busy window that lets the event loop run a moment.
+        Button("btnBusy", "忙", [this] {
+            QWidget busy(this, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+            busy.setObjectName("FrmHint");
+            busy.setAttribute(Qt::WA_ShowWithoutActivating);
+            busy.show();
+            for (int i = 0; i < 3; ++i) {
+                QApplication::processEvents();
+                QThread::msleep(30);
+                QApplication::processEvents();
+            }
+            Answer->setText("loaded");
+        });
         Grid = Add<QTableWidget>("sgdLines");
         Grid->setColumnCount(2);
         Grid->setRowCount(2);
@@ -287,6 +301,13 @@ TEST_F(TScriptRunnerTest, TypesIntoTheOpenedFormAndReadsItBack)
         << run.Out.toStdString();
     // The second "type" gave edtCode the focus back: typing goes where the script names.
     EXPECT_EQ(Form()->Code->text(), "0012中文");
+}
+
+TEST_F(TScriptRunnerTest, TheNextCommandWaitsWhileABusyWindowShows)
+{
+    const TRun run = Run("open input\nclick btnBusy\nshow lblAnswer\n");
+    EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, "open input: 测试窗体 (FrmFake)\nlblAnswer: loaded\n") << run.Out.toStdString();
 }
 
 TEST_F(TScriptRunnerTest, ButtonsAreFoundByCaptionWithoutMnemonic)

@@ -1,5 +1,6 @@
 #include "module/bill/TOrderPull.h"
 #include "module/bill/TfrmDd.h"
+#include "module/common/DesignLook.h"
 #include "module/common/TColorIni.h"
 #include "platform/data/NumberText.h"
 #include "platform/data/TDataSet.h"
@@ -474,3 +475,31 @@ TEST_F(TOrderPullTest, FortyOrdersFillFortyRowsAndAllComeBackTicked)
 }
 
 } // namespace
+
+// The modification form's search: February and March of the month tables, the category f_ddlb
+// marking the return order, and the picker left in its design colours.
+TEST_F(TOrderPullTest, FromTheMonthTablesTheCategoryMarksReturnsAndThePickerKeepsItsColours)
+{
+    TColorIni colours;
+    colours.Set(QStringLiteral("backcolor"), QStringLiteral("255"));
+    TOrderPullRequest request = Request(QStringLiteral("2101001"));
+    request.Source = TOrderSource::MonthTables;
+    request.StartMonth = QStringLiteral("200409");
+    TPickerView view;
+    TColor back = 0;
+    Ui.OnModal([&view, &back](QDialog &picker) {
+        back = ColorOf(&picker);
+        view = Look(picker);
+        Clerk::Click(Named<TFlatButton>(&picker, QStringLiteral("btnCancel")));
+    });
+    EXPECT_FALSE(Pull.Run(request));
+
+    EXPECT_EQ(back, DesignBackground);
+    EXPECT_EQ(Disp.Statements().value(0), MonthOrderQuerySql(QStringLiteral("2101001"), QStringLiteral("01"),
+                                                             QStringLiteral("200503"), QStringLiteral("200409")));
+    QStringList kinds;
+    for (const QString &row : view.Rows)
+        kinds << row.section(QLatin1Char('|'), 1, 2) + QLatin1Char('|') + row.section(QLatin1Char('|'), 8);
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("2005020001|销售订单|0"), QStringLiteral("2005020002|销售订单|0"),
+                                  QStringLiteral("2005020003|销售退货订单|1")}));
+}

@@ -58,7 +58,7 @@ private:
     QStringList &m_log;
 };
 
-// What the entry form tells the clerk when the host answers none of its calls.
+// What a form that reads its context tells the clerk when the host answers none of its calls.
 const QStringList HostAnswersNothing{QStringLiteral("警告: 获取数据库类型失败!"), QStringLiteral("错误: 取得当前年月时出错！")};
 
 void FreeClosedForms()
@@ -126,15 +126,19 @@ TEST_F(TFrmBaseTest, EveryEntryPointEmbedsItsFormInTheHostPanel)
         TZorvaFormEntry Entry;
         const char *Name;
         const char *Caption;
+        bool ReadsContext; // from the host, which answers nothing here
     } cases[] = {
-        {GetZorvaFormBillModify, "FrmprepgatheringModify", "预收款单修改"},
-        {GetZorvaFormDel, "FrmprepgatheringSearchdel", "预收款单查询"},
-        {GetZorvaFormSearch, "FrmprepgatheringSearch", "预收款单查询"},
-        {GetZorvaFormBillSearch, "FrmprepgatheringBillSearch", "收款单明细查询"},
-        {GetZorvaFormInput, "FrmPregatheringInput", "收款单录入"},
+        {GetZorvaFormBillModify, "FrmprepgatheringModify", "预收款单修改", true},
+        {GetZorvaFormDel, "FrmprepgatheringSearchdel", "预收款单查询", true},
+        {GetZorvaFormSearch, "FrmprepgatheringSearch", "预收款单查询", true},
+        {GetZorvaFormBillSearch, "FrmprepgatheringBillSearch", "收款单明细查询", true},
+        {GetZorvaFormInput, "FrmPregatheringInput", "收款单录入", true},
     };
+    QStringList told;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
+        if (c.ReadsContext)
+            told += HostAnswersNothing;
         Open(c.Entry);
         ASSERT_EQ(Forms().size(), 1);
         TFrmBase *form = Forms().front();
@@ -149,8 +153,7 @@ TEST_F(TFrmBaseTest, EveryEntryPointEmbedsItsFormInTheHostPanel)
         delete form;
     }
     EXPECT_TRUE(m_hostMessages.isEmpty()) << "a form freed by the host's panel does not close";
-    EXPECT_EQ(m_ui.TakeBoxTexts(), HostAnswersNothing + HostAnswersNothing + HostAnswersNothing + HostAnswersNothing)
-        << "both browsers, the entry form and the detail query read their context from a host that answers nothing";
+    EXPECT_EQ(m_ui.TakeBoxTexts(), told) << "the forms read their context from a host that answers nothing";
 }
 
 TEST_F(TFrmBaseTest, AnEntryPointStoresTheHostContext)
