@@ -41,9 +41,9 @@ const TDataSet &Rows()
             {"01", QStringLiteral("华联超市"), 1, 100.0},
             {"01;02", "O'Brien", 2, 250.5},
             {"0101", "huaLian 50%", -3, 0.1 + 0.2},
-            {"02|03", "50\\%", null, null},
+            {"02|03", "50!%", null, null},
             {null, "", 0, -5.0},
-            {"x_y", "a\\b", 12345, 1e15},
+            {"x_y", "a!b", 12345, 1e15},
             {" 01", "HUALIAN", 7, 100.00000000001},
         };
         for (const QVariantList &row : values)

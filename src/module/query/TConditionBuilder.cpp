@@ -104,9 +104,9 @@ QString TConditionBuilder::Test(const QString &field, int op, const QString &val
     // A "%" the clerk typed is data: in a filter it is escaped, so that 50% finds "50%" only.
     QString escape;
     if (m_filterMode && pattern.contains(QLatin1Char('%'))) {
-        pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-        pattern.replace(QLatin1Char('%'), QLatin1String("\\%"));
-        escape = QStringLiteral(" ESCAPE '\\'");
+        pattern.replace(QLatin1Char('!'), QLatin1String("!!"));
+        pattern.replace(QLatin1Char('%'), QLatin1String("!%"));
+        escape = QStringLiteral(" ESCAPE '!'");
     }
     pattern.replace(QLatin1Char('\''), QLatin1String("''"));
     switch (op) {
