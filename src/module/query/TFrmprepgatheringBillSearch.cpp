@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -428,7 +429,12 @@ void TFrmprepgatheringBillSearch::PrintGrid(bool preview)
                                     Win::MB_OKCANCEL | Win::MB_ICONINFORMATION) != Win::IDOK)
         return;
     dgdView->SetTitleFontColor(clBlack);
-    const auto restore = qScopeGuard([this] { dgdView->SetTitleFontColor(clWhite); });
+    // The form may be freed while the preview is up; then nothing of it is touched.
+    const QPointer<TFrmprepgatheringBillSearch> self(this);
+    const auto restore = qScopeGuard([this, &self] {
+        if (self)
+            dgdView->SetTitleFontColor(clWhite);
+    });
     const bool conditionShown = MemoCondition->isVisible();
     const QStringList lines = conditionShown ? ConditionLines() : QStringList();
 
@@ -447,8 +453,11 @@ void TFrmprepgatheringBillSearch::PrintGrid(bool preview)
     if (preview) {
         m_report->ShowMasterData = false;
         m_report->Prepare();
-        TReportPreview window(*m_report, this);
-        Win::RunModal(window);
+        // On the heap: a form freed while the preview is up takes the preview along, which one
+        // on the stack would not survive.
+        const QPointer<TReportPreview> window = new TReportPreview(*m_report, this);
+        Win::RunModal(*window);
+        delete window.data();
         return;
     }
     m_report->ShowMasterData = Msum->isChecked();
