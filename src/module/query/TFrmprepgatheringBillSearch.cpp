@@ -26,6 +26,7 @@
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModalRunner.h"
+#include "platform/win/TOwnedModal.h"
 #include "platform/win/ZorvaHostContract.h"
 
 #include <QAction>
@@ -453,11 +454,9 @@ void TFrmprepgatheringBillSearch::PrintGrid(bool preview)
     if (preview) {
         m_report->ShowMasterData = false;
         m_report->Prepare();
-        // On the heap: a form freed while the preview is up takes the preview along, which one
-        // on the stack would not survive.
-        const QPointer<TReportPreview> window = new TReportPreview(*m_report, this);
-        Win::RunModal(*window);
-        delete window.data();
+        // A form freed while the preview is up takes the preview along.
+        Win::TOwnedModal<TReportPreview> window(*m_report, this);
+        window.Run();
         return;
     }
     m_report->ShowMasterData = Msum->isChecked();

@@ -341,6 +341,8 @@ const QList<TModalWindow> EntryWindows = {
     {"OrderPicker", "input", "btnGd", TSetup::CustomerWithOrders},
     {"HelpNote", "input", "ToolButton3"},
     {"Preview", "input", "TBpreview"},
+    {"PreviewPageSetup", "input", "TBpreview", TSetup::None, "btnPageSetup"},
+    {"PreviewFind", "input", "TBpreview", TSetup::None, "btnFind"},
 };
 const QList<TModalWindow> ModifyWindows = {
     {"OrderPicker", "modify", "ToolButton4", TSetup::CustomerWithOrders},
@@ -363,6 +365,7 @@ const QList<TModalWindow> DetailQueryWindows = {
     {"ColumnChooser", "billsearch", "btnChoose"},
     {"HelpNote", "billsearch", "btnHand"},
     {"Preview", "billsearch", "btnPreview", TSetup::QueryRows},
+    {"PreviewPageSetup", "billsearch", "btnPreview", TSetup::QueryRows, "btnPageSetup"},
 };
 
 class TModalWaysOutTest : public TFormInHostWindow, public testing::WithParamInterface<TModalWayOut> {
