@@ -16,6 +16,7 @@
 #include "mis/app/TFrmHalvernMain.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -308,7 +309,7 @@ enum class TSetup {
 struct TModalWindow {
     const char *Name;
     const char *Form;              // the host's word for the form
-    const char *Button;            // the button that opens the window
+    const char *Button;            // the button that opens the window; null: a double click on the first row of dgdView
     TSetup Setup = TSetup::None;
     const char *Inner = nullptr;   // a button of the window that opens a second one, where the host acts
 };
@@ -366,6 +367,7 @@ const QList<TModalWindow> DetailQueryWindows = {
     {"HelpNote", "billsearch", "btnHand"},
     {"Preview", "billsearch", "btnPreview", TSetup::QueryRows},
     {"PreviewPageSetup", "billsearch", "btnPreview", TSetup::QueryRows, "btnPageSetup"},
+    {"BillView", "billsearch", nullptr, TSetup::QueryRows},
 };
 
 class TModalWaysOutTest : public TFormInHostWindow, public testing::WithParamInterface<TModalWayOut> {
@@ -425,7 +427,13 @@ TEST_P(TModalWaysOutTest, TheWindowEndsAndTheFormGoesCleanly)
         m_ui.OnModal(hostActs);
     }
 
-    ClickButton(c.Window.Button);
+    if (c.Window.Button) {
+        ClickButton(c.Window.Button);
+    } else {
+        auto *grid = Named<QAbstractItemView>(m_form, QStringLiteral("dgdView"));
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        Clerk::DoubleClick(grid->viewport(), grid->visualRect(grid->model()->index(0, 0)).center());
+    }
     FreeClosedForms();
 
     EXPECT_TRUE(ran) << "no modal window showed";
