@@ -364,6 +364,7 @@ const QList<TModalWindow> BrowserWindows = {
 const QList<TModalWindow> DetailQueryWindows = {
     {"ConditionBuilder", "billsearch", "btnSearch"},
     {"ConditionBuilderHelp", "billsearch", "btnSearch", TSetup::None, "btnHelp"},
+    {"ConditionBuilderMessage", "billsearch", "btnSearch", TSetup::None, "btnAddLogic"},
     {"Filter", "billsearch", "ButFilter", TSetup::QueryRows},
     {"ColumnChooser", "billsearch", "btnChoose"},
     {"HelpNote", "billsearch", "btnHand"},
