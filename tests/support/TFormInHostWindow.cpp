@@ -5,6 +5,7 @@
 #include "module/bill/TBillFormSettings.h"
 #include "module/entry/HostContext.h"
 #include "module/entry/ZorvaExports.h"
+#include "module/query/TFrmprepgatheringBillSearch.h"
 #include "platform/widgets/TAdvColumnGrid.h"
 #include "platform/widgets/TFlatEdit.h"
 #include "support/Clerk.h"
@@ -49,6 +50,7 @@ const char *HostWayName(THostWay way)
 TFormInHostWindow::TFormInHostWindow()
 {
     TBillFormSettings::SetFolder(m_settings.path() + u'/');
+    TFrmprepgatheringBillSearch::SetSettingsFolder(m_settings.path() + u'/');
     m_window = new TFrmHalvernMain(&LinkedEntry, m_host.Disp(), QStringLiteral("0001"), QStringLiteral("张伟"));
     Clerk::ShowActive(m_window);
 }
@@ -59,6 +61,7 @@ TFormInHostWindow::~TFormInHostWindow()
     FreeClosedForms();
     ReleaseHostContext();
     TBillFormSettings::SetFolder(QString());
+    TFrmprepgatheringBillSearch::SetSettingsFolder(QString());
 }
 
 QWidget *TFormInHostWindow::Open(const QString &word)

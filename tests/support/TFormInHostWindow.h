@@ -21,7 +21,7 @@ const char *HostWayName(THostWay way);
 
 // A form of the module opened in the real host window (TFrmHalvernMain, the module's entry
 // points linked in) over a real host on a throw-away, demo-seeded database, with the bill forms'
-// settings in a folder of their own and every box and modal window answered by TUiRecorder.
+// and the detail query's settings in a folder of their own and every box and modal window answered by TUiRecorder.
 // The suites that check what happens to a form while something of it waits (a lookup list, a
 // modal window, a box) derive from it and open their form with Open.
 class TFormInHostWindow : public testing::Test {

@@ -312,6 +312,7 @@ struct TModalWindow {
     const char *Button;            // the button that opens the window; null: a double click on the first row of dgdView
     TSetup Setup = TSetup::None;
     const char *Inner = nullptr;   // a button of the window that opens a second one, where the host acts
+    int InnerKey = 0;              // or the key that opens it
 };
 
 struct TModalWayOut {
@@ -353,6 +354,7 @@ const QList<TModalWindow> ModifyWindows = {
 };
 const QList<TModalWindow> BrowserWindows = {
     {"DepartmentPicker", "search", "btndep", TSetup::HeadOffice},
+    {"DepartmentPickerSearch", "search", "btndep", TSetup::HeadOffice, nullptr, Qt::Key_F3},
     {"BillNumber", "search", "btnbillno"},
     {"Date", "search", "btndate"},
     {"Month", "search", "btnYM"},
@@ -362,6 +364,7 @@ const QList<TModalWindow> BrowserWindows = {
 const QList<TModalWindow> DetailQueryWindows = {
     {"ConditionBuilder", "billsearch", "btnSearch"},
     {"ConditionBuilderHelp", "billsearch", "btnSearch", TSetup::None, "btnHelp"},
+    {"ConditionBuilderMessage", "billsearch", "btnSearch", TSetup::None, "btnAddLogic"},
     {"Filter", "billsearch", "ButFilter", TSetup::QueryRows},
     {"ColumnChooser", "billsearch", "btnChoose"},
     {"HelpNote", "billsearch", "btnHand"},
@@ -416,11 +419,14 @@ TEST_P(TModalWaysOutTest, TheWindowEndsAndTheFormGoesCleanly)
         window = &dialog;
         HostActs(c.Way);
     };
-    if (c.Window.Inner) {
+    if (c.Window.Inner || c.Window.InnerKey) {
         m_ui.OnModal([&](QDialog &outer) {
             const QPointer<QDialog> alive(&outer);
             m_ui.OnModal(hostActs);
-            Clerk::Click(Named(&outer, QString::fromLatin1(c.Window.Inner)));
+            if (c.Window.Inner)
+                Clerk::Click(Named(&outer, QString::fromLatin1(c.Window.Inner)));
+            else
+                Clerk::Key(nullptr, c.Window.InnerKey);
             EXPECT_TRUE(!alive || !alive->isVisible()) << "the outer window stayed open";
         });
     } else {
@@ -456,13 +462,16 @@ INSTANTIATE_TEST_SUITE_P(DetailQuery, TModalWaysOutTest, testing::ValuesIn(Modal
 
 namespace {
 
-// A question a form asks, and what makes it ask.
+// A question or a box a form shows while it saves or voids, and what makes it show it.
 enum class TQuestion {
     EntryTotalsDiffer,  // "应收与收款不等，继续吗", answered Yes
     EntryPrint,         // "是否打印该单据？" after a save, answered Yes
     ModifyTotalsDiffer, // the same on the modification form
     ModifyPrint,
     BrowserVoid,        // "确实要作废该单据？" in delete mode, answered Yes
+    EntryNoAmount,      // "收款项目的金额不能为空", after which the cursor would go to the amount
+    ModifyNoAmount,
+    EntryPrintByKey,    // the print question of a save by Ctrl+S, through the form's key preview
 };
 
 struct TQuestionWayOut {
@@ -472,7 +481,8 @@ struct TQuestionWayOut {
 
 std::string QuestionCaseName(const TQuestionWayOut &c)
 {
-    const char *names[] = {"EntryTotalsDiffer", "EntryPrint", "ModifyTotalsDiffer", "ModifyPrint", "BrowserVoid"};
+    const char *names[] = {"EntryTotalsDiffer", "EntryPrint",    "ModifyTotalsDiffer", "ModifyPrint",
+                           "BrowserVoid",       "EntryNoAmount", "ModifyNoAmount",     "EntryPrintByKey"};
     return std::string(names[int(c.Question)]) + "_" + HostWayName(c.Way);
 }
 
@@ -485,7 +495,8 @@ QList<TQuestionWayOut> QuestionWaysOut()
 {
     QList<TQuestionWayOut> cases;
     for (const TQuestion question : {TQuestion::EntryTotalsDiffer, TQuestion::EntryPrint, TQuestion::ModifyTotalsDiffer,
-                                     TQuestion::ModifyPrint, TQuestion::BrowserVoid})
+                                     TQuestion::ModifyPrint, TQuestion::BrowserVoid, TQuestion::EntryNoAmount,
+                                     TQuestion::ModifyNoAmount, TQuestion::EntryPrintByKey})
         for (const THostWay way : {THostWay::OpensAnotherForm, THostWay::ClosesWindow, THostWay::PanelDestroyed})
             cases << TQuestionWayOut{question, way};
     return cases;
@@ -493,16 +504,20 @@ QList<TQuestionWayOut> QuestionWaysOut()
 
 class TQuestionWaysOutTest : public TFormInHostWindow, public testing::WithParamInterface<TQuestionWayOut> {
 protected:
-    // In row of a grid: the code (taken at once when it is the only match), Enter, the amount, Enter.
+    // In row of a grid: the code (taken at once when it is the only match), Enter, the amount (if
+    // any), Enter.
     void EnterLine(const char *grid, int row, const QString &code, const QString &amount)
     {
         ClickCell(Grid(grid), 0, row);
         Clerk::Type(nullptr, code);
         Press(Qt::Key_Return);
+        if (amount.isEmpty())
+            return;
         Clerk::Type(nullptr, amount);
         Press(Qt::Key_Return);
     }
-    // A bill of the entry form: customer, first item's amount, one payment.
+    // A bill of the entry form: customer, first item's amount, one payment (without its amount
+    // when paid is empty).
     void EnterBill(const QString &paid)
     {
         Edit("edtkhbm")->setFocus();
@@ -531,46 +546,82 @@ protected:
 TEST_P(TQuestionWaysOutTest, NothingHappensAfterTheAnswer)
 {
     const TQuestionWayOut c = GetParam();
-    const bool entry = c.Question == TQuestion::EntryTotalsDiffer || c.Question == TQuestion::EntryPrint;
-    const bool browser = c.Question == TQuestion::BrowserVoid;
-    ASSERT_NE(Open(entry ? QStringLiteral("input") : browser ? QStringLiteral("del") : QStringLiteral("modify")), nullptr);
-    if (c.Question == TQuestion::EntryTotalsDiffer || c.Question == TQuestion::EntryPrint)
-        EnterBill(c.Question == TQuestion::EntryPrint ? QStringLiteral("100") : QStringLiteral("60"));
-    if (c.Question == TQuestion::ModifyTotalsDiffer) {
-        const int stored = m_host
-                               .Select(QStringLiteral("SELECT count(*) FROM tb200503_yskmxcb WHERE f_djh=? AND f_bmbm=?"),
-                                       {Edit("edtdjh")->text(), Edit("edtbmbm")->text()})
-                               .value(0)
-                               .toInt();
-        EnterLine("sgdinputsk", stored + 1, QStringLiteral("01"), QStringLiteral("5"));
+    const struct {
+        const char *Form;
+        const char *Button; // null: Ctrl+S
+        const char *Box;
+        int Answer;
+    } ask = [&]() -> decltype(ask) {
+        switch (c.Question) {
+        case TQuestion::EntryTotalsDiffer:
+            return {"input", "btnSaveBill", "询问: 应收与收款不等，继续吗", Win::IDYES};
+        case TQuestion::EntryPrint:
+            return {"input", "btnSaveBill", "提问: 是否打印该单据？", Win::IDYES};
+        case TQuestion::ModifyTotalsDiffer:
+            return {"modify", "btnSave", "询问: 应收与收款不等，继续吗", Win::IDYES};
+        case TQuestion::ModifyPrint:
+            return {"modify", "btnSave", "提问: 是否打印该单据？", Win::IDYES};
+        case TQuestion::BrowserVoid:
+            return {"del", "btnDel", "提问: 确实要作废该单据？", Win::IDYES};
+        case TQuestion::EntryNoAmount:
+            return {"input", "btnSaveBill", "提示: 收款项目的金额不能为空", Win::IDOK};
+        case TQuestion::ModifyNoAmount:
+            return {"modify", "btnSave", "提示: 收款项目的金额不能为空", Win::IDOK};
+        case TQuestion::EntryPrintByKey:
+            return {"input", nullptr, "提问: 是否打印该单据？", Win::IDYES};
+        }
+        return {};
+    }();
+    ASSERT_NE(Open(QString::fromLatin1(ask.Form)), nullptr);
+    const int storedPayments =
+        m_host
+            .Select(QStringLiteral("SELECT count(*) FROM tb200503_yskmxcb WHERE f_djh=? AND f_bmbm=?"),
+                    {Edit("edtdjh")->text(), Edit("edtbmbm")->text()})
+            .value(0)
+            .toInt();
+    switch (c.Question) {
+    case TQuestion::EntryTotalsDiffer:
+        EnterBill(QStringLiteral("60"));
+        break;
+    case TQuestion::EntryPrint:
+    case TQuestion::EntryPrintByKey:
+        EnterBill(QStringLiteral("100"));
+        break;
+    case TQuestion::EntryNoAmount:
+        EnterBill(QString());
+        break;
+    case TQuestion::ModifyTotalsDiffer:
+        EnterLine("sgdinputsk", storedPayments + 1, QStringLiteral("01"), QStringLiteral("5"));
+        break;
+    case TQuestion::ModifyNoAmount:
+        EnterLine("sgdinputsk", storedPayments + 1, QStringLiteral("01"), QString());
+        break;
+    case TQuestion::ModifyPrint:
+    case TQuestion::BrowserVoid:
+        break;
     }
     EXPECT_EQ(m_ui.TakeBoxTexts(), QStringList());
     const int billsBefore = Bills();
     const QStringList linesBefore = StoredLines();
     const QStringList voidBefore = VoidBills();
-    const bool afterSave = c.Question == TQuestion::EntryPrint || c.Question == TQuestion::ModifyPrint;
 
-    QString asked;
-    m_ui.OnBox([&](const TUiRecorder::TShownBox &box) {
-        asked = box.Text;
+    m_ui.OnBox([&](const TUiRecorder::TShownBox &) {
         HostActs(c.Way);
-        return Win::IDYES;
+        return ask.Answer;
     });
-    ClickButton(entry ? "btnSaveBill" : browser ? "btnDel" : "btnSave");
+    if (ask.Button)
+        ClickButton(ask.Button);
+    else
+        Press(Qt::Key_S, Qt::ControlModifier);
     FreeClosedForms();
 
-    const char *question = c.Question == TQuestion::BrowserVoid ? "确实要作废该单据？"
-                           : afterSave                          ? "是否打印该单据？"
-                                                                : "应收与收款不等，继续吗";
-    EXPECT_EQ(asked, QString::fromUtf8(question));
     EXPECT_EQ(m_form, nullptr);
-    const char *caption = c.Question == TQuestion::EntryTotalsDiffer || c.Question == TQuestion::ModifyTotalsDiffer
-                              ? "询问: "
-                              : "提问: ";
-    EXPECT_EQ(m_ui.TakeBoxTexts(), QStringList{QString::fromUtf8(caption) + QString::fromUtf8(question)});
-    // A save before the print question stored the bill once; nothing after the question did.
-    EXPECT_EQ(Bills(), billsBefore + (c.Question == TQuestion::EntryPrint ? 1 : 0));
-    if (c.Question != TQuestion::EntryPrint && c.Question != TQuestion::ModifyPrint)
+    EXPECT_EQ(m_ui.TakeBoxTexts(), QStringList{QString::fromUtf8(ask.Box)});
+    const bool saved = c.Question == TQuestion::EntryPrint || c.Question == TQuestion::EntryPrintByKey;
+    // A save before the print question stored the bill (a new one on the entry form); nothing
+    // after the box did.
+    EXPECT_EQ(Bills(), billsBefore + (saved ? 1 : 0));
+    if (!saved && c.Question != TQuestion::ModifyPrint)
         EXPECT_EQ(StoredLines(), linesBefore);
     EXPECT_EQ(VoidBills(), voidBefore);
 }
