@@ -52,7 +52,7 @@ constexpr int LinesPerBill = 2;
 
 QString DatabasePath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("billsearch-24x50000-v2.db"));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("billsearch-24x50000-v3.db"));
 }
 
 QString MonthOf(int index)
@@ -68,6 +68,23 @@ void Exec(sqlite3 *db, const char *sql)
         sqlite3_free(error);
         std::abort();
     }
+}
+
+void Prepare(sqlite3 *db, const QByteArray &sql, sqlite3_stmt **stmt)
+{
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, stmt, nullptr) != SQLITE_OK) {
+        fprintf(stderr, "%s: %s\n", sql.constData(), sqlite3_errmsg(db));
+        std::abort();
+    }
+}
+
+void Step(sqlite3 *db, sqlite3_stmt *stmt)
+{
+    if (sqlite3_step(stmt) != SQLITE_DONE) {
+        fprintf(stderr, "%s: %s\n", sqlite3_sql(stmt), sqlite3_errmsg(db));
+        std::abort();
+    }
+    sqlite3_reset(stmt);
 }
 
 // Departments, customers, payment methods and the bills of 24 months.
@@ -94,9 +111,10 @@ void MakeDatabase(const QString &path)
         const QByteArray month = MonthOf(m).toLatin1();
         sqlite3_stmt *header = nullptr;
         sqlite3_stmt *line = nullptr;
-        sqlite3_prepare_v2(db, QByteArray("INSERT INTO tb" + month + "_Yskmxzb VALUES (?,?,'0',?,?,?,?,?,?)").constData(), -1, &header, nullptr);
-        sqlite3_prepare_v2(db, QByteArray("INSERT INTO tb" + month + "_yskmxcb VALUES (?,?,'0',?,?,?,?,'0001','张伟',?)").constData(), -1,
-                           &line, nullptr);
+        Prepare(db, "INSERT INTO tb" + month + "_Yskmxzb (f_djh,f_bmbm,f_sfbz,f_zdrq,f_csbm,f_zdrbm,f_zdrmc,f_bz,f_trbz)"
+                    " VALUES (?,?,'0',?,?,?,?,?,?)", &header);
+        Prepare(db, "INSERT INTO tb" + month + "_yskmxcb (f_djh,f_bmbm,f_sfbz,f_dnxh,f_zffsbm,f_zfje,f_zph,f_czrbm,f_czrmc,f_czsj)"
+                    " VALUES (?,?,'0',?,?,?,?,'0001','张伟',?)", &line);
         for (int b = 0; b < BillsPerMonth; ++b) {
             const QByteArray number = QByteArray::number(b + 1).rightJustified(10, '0');
             const QByteArray department = "0" + QByteArray::number(b % 6 + 1);
@@ -109,8 +127,7 @@ void MakeDatabase(const QString &path)
             const QByteArray values[] = {number, department, date, customer, maker, makerName, remark, state};
             for (int i = 0; i < 8; ++i)
                 sqlite3_bind_text(header, i + 1, values[i].constData(), int(values[i].size()), SQLITE_TRANSIENT);
-            sqlite3_step(header);
-            sqlite3_reset(header);
+            Step(db, header);
             for (int l = 0; l < LinesPerBill; ++l) {
                 const QByteArray method = "0" + QByteArray::number((b + l) % 6 + 1);
                 const QByteArray cheque = method == "02" ? "ZP" + number.right(6) : "";
@@ -121,8 +138,7 @@ void MakeDatabase(const QString &path)
                 sqlite3_bind_double(line, 5, (b % 997) * 10.5 + l);
                 sqlite3_bind_text(line, 6, cheque.constData(), int(cheque.size()), SQLITE_TRANSIENT);
                 sqlite3_bind_text(line, 7, (date + "103000").constData(), 14, SQLITE_TRANSIENT);
-                sqlite3_step(line);
-                sqlite3_reset(line);
+                Step(db, line);
             }
         }
         sqlite3_finalize(header);
@@ -194,6 +210,8 @@ void RawSqlite(benchmark::State &state)
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
+    if (rows == 0)
+        state.SkipWithError("no rows: the shop's bills are missing");
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(RawSqlite)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -33,6 +33,8 @@ public:
     // The statement in a read-only transaction of its own, rolled back at the end: the server
     // refuses any write in it, and settings it changes do not outlast it.
     Result<TQueryResult> QueryReadOnly(const QString &sql);
+    // The same, the rows converted straight into a dataset's columns.
+    Result<TDataSet> QueryReadOnlyDataSet(const QString &sql);
 
     bool InTransaction() const;
     // In a transaction that a failed statement has spoilt: it can only be rolled back.
@@ -49,6 +51,9 @@ private:
     // The statement's result (null for the rollback of a transaction the connection lost), or
     // the failure's message.
     Result<std::shared_ptr<struct pg_result>> Exec(const QString &sql, const QVariantList &params);
+    // read() inside a read-only transaction of its own, rolled back afterwards.
+    template <typename TRead>
+    auto ReadOnly(const QString &sql, TRead read) -> decltype(read());
 
     pg_conn *m_conn;
     bool m_transactionLost = false; // the connection dropped inside a transaction not yet rolled back

@@ -3,12 +3,11 @@
 #include "NumberText.h"
 #include "TDataStorage_p.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 
 TDataSetBuilder::TDataSetBuilder(QList<TFieldDef> fields, QList<bool> fixedType)
-    : m_fields(std::move(fields)), m_store(std::make_unique<TDataStorage>())
+    : m_fields(std::move(fields)), m_store(std::make_unique<TDataStorage>()),
+      m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless)
 {
     for (qsizetype field = 0; field < m_fields.size(); ++field) {
         TFieldDef &def = m_fields[field];
@@ -135,9 +134,8 @@ void TDataSetBuilder::AddUtf8(QByteArrayView text)
     }
     qsizetype length = at;
     if (at < text.size()) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        m_buffer.resize(at + decoder.requiredSpace(text.size() - at));
-        const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(m_buffer.data() + at), text.sliced(at));
+        m_buffer.resize(at + m_decoder.requiredSpace(text.size() - at));
+        const QChar *end = m_decoder.appendToBuffer(reinterpret_cast<QChar *>(m_buffer.data() + at), text.sliced(at));
         length = end - reinterpret_cast<const QChar *>(m_buffer.constData());
     }
     AddText(QStringView(m_buffer.constData(), length));

@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QStringDecoder>
 #include <QStringView>
 #include <QVariant>
 
@@ -65,4 +66,5 @@ private:
     qsizetype m_rows = 0;
     qsizetype m_reserved = 0;
     QList<char16_t> m_buffer; // UTF-8 decoded here, reused cell after cell
+    QStringDecoder m_decoder;
 };

@@ -43,8 +43,9 @@ TEST_P(DataSetBuilderColumn, SettlesOnATypeThatLosesNoValue)
     for (int row = 0; row < c.Values.size(); ++row) {
         const QVariant &expected = c.Values.at(row);
         EXPECT_EQ(data.IsNull(row, 0), expected.isNull()) << "row " << row;
-        if (!expected.isNull())
+        if (!expected.isNull()) {
             EXPECT_EQ(data.Value(row, 0), expected) << "row " << row;
+        }
     }
 }
 
@@ -72,8 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TDataSetBuilder, RowsFollowFieldOrderAndAnIncompleteLastRowIsCompletedWithNulls)
 {
-    TFieldDef code{QStringLiteral("f_bmbm")};
-    TFieldDef amount{QStringLiteral("f_zfje"), TFieldType::Float};
+    TFieldDef code;
+    code.Name = QStringLiteral("f_bmbm");
+    TFieldDef amount;
+    amount.Name = QStringLiteral("f_zfje");
+    amount.DataType = TFieldType::Float;
     TDataSetBuilder builder({code, amount});
     builder.Reserve(3);
     builder.AddUtf8("01");
