@@ -113,6 +113,48 @@ TEST_P(TBillProtocol, NumbersAreAllocatedPerMonthWhenABillIsStoredAndItComesBack
     EXPECT_EQ(unknown.Messages().size(), 1);
 }
 
+// Numbers count on from the month's counter or from bills written past it (a shop from before
+// the counter, rows copied in by other means); only ten-digit numbers can meet an allocated one.
+TEST_P(TBillProtocol, NumbersCountOnFromTheCounterOrTheBillsWrittenPastItAndEndAtTheLast)
+{
+    const struct {
+        const char *Month;
+        QStringList Stored; // header rows written straight into the table
+        qint64 Counter;     // -1: no counter row
+        const char *Next;   // nullptr: numbers used up
+    } cases[] = {
+        {"200601", {"0000000007", "99", "123456789012"}, -1, "0000000008"},
+        {"200602", {"0000000007"}, 12, "0000000013"},
+        {"200603", {"0000000020", "0000000003"}, 12, "0000000021"},
+        {"200604", {"9999999998"}, -1, "9999999999"},
+        {"200605", {"9999999999"}, -1, nullptr},
+        {"200606", {}, 9999999999, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Month);
+        const QString month = QString::fromLatin1(c.Month);
+        ASSERT_TRUE(Host->Database().EnsureMonthTables(month));
+        for (const QString &number : c.Stored)
+            Host->Execute(QStringLiteral("INSERT INTO tb%1_Yskmxzb (f_djh,f_bmbm) VALUES (?,'01')").arg(month), {number});
+        if (c.Counter >= 0)
+            Host->Execute(QStringLiteral("INSERT INTO tbdjhfp (f_ny,f_djh) VALUES (?,?)"), {month, c.Counter});
+        const QString date = month + QStringLiteral("05");
+        if (c.Next) {
+            EXPECT_EQ(Query(0, {month}), QString::fromLatin1(c.Next));
+            EXPECT_EQ(SaveIn(month, Simple(date)), QString::fromLatin1(c.Next));
+            continue;
+        }
+        const QString usedUp = month + QStringLiteral("月的单据号已经用完！");
+        EXPECT_EQ(BillQuery(Host->Disp(), 0, {month}).Messages(), QStringList{usedUp});
+        auto record = TBillWirePackets::Read(Simple(date).Payments(), Simple(date).Items());
+        ASSERT_TRUE(record);
+        auto refused = TBillStore(Host->Database()).SaveNew(month, *record);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.Error(), usedUp);
+        EXPECT_EQ(Headers(month).size(), c.Stored.size()) << "nothing stored";
+    }
+}
+
 TEST_P(TBillProtocol, NavigationFollowsBillNumbersOfOneDepartmentAndTheDeleteFlagSkipsVoidBills)
 {
     Save(Simple(QStringLiteral("20050401")));

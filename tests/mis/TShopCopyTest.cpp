@@ -5,7 +5,7 @@
 #include "mis/store/TemplateStore.h"
 #include "platform/data/NumberText.h"
 #include "platform/win/ZorvaHostContract.h"
-#include "support/TPgScratchSchema.h"
+#include "workers/TPgScratchSchema.h"
 #include "support/TTestHost.h"
 #include "support/TestPrinters.h"
 

@@ -1,7 +1,7 @@
 #include "mis/store/TPgConnection.h"
 #include "mis/store/TShopDatabase.h"
 #include "mis/store/TStatementAdapter.h"
-#include "support/TPgScratchSchema.h"
+#include "workers/TPgScratchSchema.h"
 #include "support/TestPrinters.h"
 
 #include <QTemporaryDir>

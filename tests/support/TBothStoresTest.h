@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/TPgScratchSchema.h"
+#include "workers/TPgScratchSchema.h"
 #include "support/TTestHost.h"
 
 #include <gtest/gtest.h>

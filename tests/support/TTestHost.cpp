@@ -24,6 +24,8 @@ TTestHost::TTestHost(TOptions options) : m_options(std::move(options))
             ADD_FAILURE() << TPgScratchSchema::NoServer;
             return;
         }
+        if (!m_schema->Error().isEmpty())
+            ADD_FAILURE() << m_schema->Error().toStdString();
     }
     auto db = TShopDatabase::Open(DatabasePath());
     if (!db) {

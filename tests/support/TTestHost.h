@@ -2,7 +2,7 @@
 
 #include "mis/store/TMisHostService.h"
 #include "mis/store/TShopDatabase.h"
-#include "support/TPgScratchSchema.h"
+#include "workers/TPgScratchSchema.h"
 
 #include "platform/win/IRudoDisp.h"
 

@@ -1,13 +1,14 @@
 // bill_save_worker DATABASE WORKER BILLS MONTH[,MONTH...]
 //
 // One till saving bills as fast as it can, for the tests and benchmarks that run several at once
-// and kill them: it opens the shop database DATABASE (today the path of a SQLite file), and saves
-// BILLS bills through the host's automation object (BillUpdate 0), bill n into the n-th month of
-// the list, round robin. Bill n of worker W has 1 + n % 3 payment lines and 1 + n / 3 % 3 item
-// lines and the remark "W<W>-<n> p<payments> i<items>", so that a reader can tell a whole bill
-// from part of one. After the host has said a bill is stored, the worker writes one line
-// "<month> <number> <remark>" to standard output in a single write, so a line on the output is a
-// bill the host promised to keep, even when the worker is killed a moment later.
+// and kill them: it opens the shop database DATABASE (an SQLite file's path or a PostgreSQL
+// connection string, as TShopDatabase::Open takes them), and saves BILLS bills through the
+// host's automation object (BillUpdate 0), bill n into the n-th month of the list, round robin.
+// Bill n of worker W has 1 + n % 3 payment lines and 1 + n / 3 % 3 item lines and the remark
+// "W<W>-<n> p<payments> i<items>", so that a reader can tell a whole bill from part of one. After
+// the host has said a bill is stored, the worker writes one line "<month> <number> <remark>" to
+// standard output in a single write, so a line on the output is a bill the host promised to
+// keep, even when the worker is killed a moment later.
 // Exit status: 0 all saved, 1 wrong arguments, 2 the database cannot be opened, 3 a bill was
 // refused (its messages on standard error).
 #include "TBillBuilder.h"

@@ -1,5 +1,6 @@
 #include "TBillStore.h"
 
+#include "TBatchInsert.h"
 #include "TShopSchema.h"
 #include "TShopTransaction.h"
 
@@ -56,22 +57,30 @@ Result<void> KeepStoredLines(const TBillRecord &stored, TBillRecord &bill)
 
 } // namespace
 
+// The highest number in the month's header table: numbers are ten digits, so the highest is
+// the last ten-character f_djh in the order of the unique index on it, which the database finds
+// without reading the table (a month of many bills costs no more to number than one of few). A
+// number of another length cannot collide with an allocated one.
+QString TBillStore::HeaderHighestSql(const QString &month)
+{
+    return QStringLiteral("coalesce((SELECT CAST(f_djh AS BIGINT) FROM %1 WHERE length(f_djh)=10 ORDER BY f_djh DESC LIMIT 1),0)")
+        .arg(Table(month, "Yskmxzb"));
+}
+
 // The highest number of the month: the counter's, or the header table's where bills were written
 // past the counter (a shop from before the counter, rows copied in by other means).
 QString TBillStore::HighestNumberSql(const QString &month)
 {
     return QStringLiteral("SELECT CASE WHEN c.f_djh>h.f_djh THEN c.f_djh ELSE h.f_djh END"
-                          " FROM (SELECT coalesce(max(CAST(f_djh AS BIGINT)),0) AS f_djh FROM %1) h"
-                          " LEFT JOIN %2 c ON c.f_ny=?")
-        .arg(Table(month, "Yskmxzb"), QString::fromLatin1(TShopSchema::NumberCounterTable));
+                          " FROM (SELECT %1 AS f_djh) h LEFT JOIN %2 c ON c.f_ny=?")
+        .arg(HeaderHighestSql(month), QString::fromLatin1(TShopSchema::NumberCounterTable));
 }
 
-Result<QString> TBillStore::AfterHighest(const TQueryResult &highest, const QString &month)
+Result<QString> TBillStore::Numbered(qint64 number, const QString &month)
 {
-    const qint64 next = highest.Rows.value(0).value(0).toLongLong() + 1;
-    if (next > LastNumber)
+    if (number > LastNumber)
         return Failure(QStringLiteral("%1月的单据号已经用完！").arg(month));
-    return QString::number(next).rightJustified(10, QLatin1Char('0'));
+    return QString::number(number).rightJustified(10, QLatin1Char('0'));
 }
 
 Result<QString> TBillStore::NextNumber(const QString &month)
@@ -81,61 +90,59 @@ Result<QString> TBillStore::NextNumber(const QString &month)
     auto highest = m_db.Query(HighestNumberSql(month), {month});
     if (!highest)
         return Failure(highest.Error());
-    return AfterHighest(*highest, month);
+    return Numbered(highest->Rows.value(0).value(0).toLongLong() + 1, month);
 }
 
 Result<QString> TBillStore::AllocateNumber(const QString &month)
 {
-    // The month's counter row, updated in the saving transaction, is the lock that keeps two
+    // The month's counter row, written in the saving transaction, is the lock that keeps two
     // tills (processes or machines) from taking the same number: the second waits for the
     // first to commit and then counts on from its number. A rolled-back save gives its number
-    // back, so numbers have no gaps.
+    // back, so numbers have no gaps. One statement creates or locks and advances the row and
+    // answers the number, so the lock is held for as few round trips to a server as can be.
+    // On PostgreSQL a till that waited for the row counts on from the row as the other till
+    // committed it; the header table it reads may be older than that, but never holds a number
+    // above the counter's other than one written past the counter before either began.
     const QString counter = QString::fromLatin1(TShopSchema::NumberCounterTable);
-    if (auto done = m_db.Execute(QStringLiteral("INSERT INTO %1 (f_ny,f_djh) VALUES (?,0) ON CONFLICT (f_ny) DO NOTHING")
-                                     .arg(counter),
-                                 {month});
-        !done)
-        return Failure(done.Error());
-    if (auto done = m_db.Execute(QStringLiteral("UPDATE %1 SET f_djh=f_djh WHERE f_ny=?").arg(counter), {month}); !done)
-        return Failure(done.Error());
-    auto highest = m_db.Query(HighestNumberSql(month), {month});
-    if (!highest)
-        return Failure(highest.Error());
-    auto number = AfterHighest(*highest, month);
+    const QString highest = HeaderHighestSql(month);
+    auto number = m_db.Query(QStringLiteral("INSERT INTO %1 (f_ny,f_djh) VALUES (?,%2+1) ON CONFLICT (f_ny) DO UPDATE"
+                                            " SET f_djh=1+CASE WHEN %1.f_djh>%2 THEN %1.f_djh ELSE %2 END RETURNING f_djh")
+                                 .arg(counter, highest),
+                             {month});
     if (!number)
-        return number;
-    if (auto done = m_db.Execute(QStringLiteral("UPDATE %1 SET f_djh=? WHERE f_ny=?").arg(counter),
-                                 {number->toLongLong(), month});
-        !done)
-        return Failure(done.Error());
-    return number;
+        return Failure(number.Error());
+    return Numbered(number->Rows.value(0).value(0).toLongLong(), month);
 }
 
 Result<void> TBillStore::WriteLines(const QString &month, const TBillRecord &bill)
 {
-    const QString payments =
-        QStringLiteral("INSERT INTO %1 (f_djh,f_bmbm,f_sfbz,f_dnxh,f_zffsbm,f_zfje,f_zph,f_czrbm,f_czrmc,f_czsj)"
-                       " VALUES (?,?,'0',?,?,?,?,?,?,?)")
-            .arg(Table(month, "yskmxcb"));
+    // One statement for each kind of line.
+    const QString receipt = QStringLiteral("0");
+    TBatchInsert payments(m_db, Table(month, "yskmxcb"),
+                          {QStringLiteral("f_djh"), QStringLiteral("f_bmbm"), QStringLiteral("f_sfbz"), QStringLiteral("f_dnxh"),
+                           QStringLiteral("f_zffsbm"), QStringLiteral("f_zfje"), QStringLiteral("f_zph"),
+                           QStringLiteral("f_czrbm"), QStringLiteral("f_czrmc"), QStringLiteral("f_czsj")});
     for (int line = 0; line < bill.Payments.size(); ++line) {
         const TBillRecord::TPayment &p = bill.Payments.at(line);
-        if (auto done = m_db.Execute(payments, {bill.f_djh, bill.f_bmbm, line, p.f_zffsbm, p.f_zfje, p.f_zph,
-                                                p.f_czrbm, p.f_czrmc, p.f_czsj});
-            !done)
-            return done;
+        if (auto added = payments.Add({bill.f_djh, bill.f_bmbm, receipt, line, p.f_zffsbm, p.f_zfje, p.f_zph, p.f_czrbm,
+                                       p.f_czrmc, p.f_czsj});
+            !added)
+            return added;
     }
-    const QString items =
-        QStringLiteral("INSERT INTO %1 (f_djh,f_bmbm,f_sfbz,f_dnxh,f_csbm,f_sfxmbm,f_sfje,f_hkye,f_qtje,f_qtze,"
-                       "f_sfxmbz,f_ddh) VALUES (?,?,'0',?,?,?,?,?,?,?,?,?)")
-            .arg(Table(month, "Ysfxmmx"));
+    if (auto done = payments.Finish(); !done)
+        return done;
+    TBatchInsert items(m_db, Table(month, "Ysfxmmx"),
+                       {QStringLiteral("f_djh"), QStringLiteral("f_bmbm"), QStringLiteral("f_sfbz"), QStringLiteral("f_dnxh"),
+                        QStringLiteral("f_csbm"), QStringLiteral("f_sfxmbm"), QStringLiteral("f_sfje"), QStringLiteral("f_hkye"),
+                        QStringLiteral("f_qtje"), QStringLiteral("f_qtze"), QStringLiteral("f_sfxmbz"), QStringLiteral("f_ddh")});
     for (int line = 0; line < bill.Items.size(); ++line) {
         const TBillRecord::TItem &i = bill.Items.at(line);
-        if (auto done = m_db.Execute(items, {bill.f_djh, bill.f_bmbm, line, bill.f_csbm, i.f_sfxmbm, i.f_sfje,
-                                             i.f_hkye, i.f_qtje, i.f_qtze, i.f_sfxmbz, i.f_ddh});
-            !done)
-            return done;
+        if (auto added = items.Add({bill.f_djh, bill.f_bmbm, receipt, line, bill.f_csbm, i.f_sfxmbm, i.f_sfje, i.f_hkye,
+                                    i.f_qtje, i.f_qtze, i.f_sfxmbz, i.f_ddh});
+            !added)
+            return added;
     }
-    return Success();
+    return items.Finish();
 }
 
 Result<QString> TBillStore::SaveNew(const QString &month, TBillRecord bill)

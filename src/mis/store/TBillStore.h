@@ -53,8 +53,10 @@ public:
     Result<double> AdvanceBalance(const QString &month, const QString &department, const QString &customer);
 
 private:
+    static QString HeaderHighestSql(const QString &month);
     static QString HighestNumberSql(const QString &month);
-    static Result<QString> AfterHighest(const TQueryResult &highest, const QString &month);
+    // The number as ten digits; a failure past the last one.
+    static Result<QString> Numbered(qint64 number, const QString &month);
     // Inside the saving transaction: the month's next number, locked until it commits.
     Result<QString> AllocateNumber(const QString &month);
     Result<void> WriteLines(const QString &month, const TBillRecord &bill);

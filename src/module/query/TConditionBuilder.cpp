@@ -101,14 +101,21 @@ QString TConditionBuilder::Test(const QString &field, int op, const QString &val
 {
     static const char *const symbols[] = {" = ", " > ", " >= ", " < ", " <= ", " <> "};
     QString pattern = value;
+    // A "%" the clerk typed is data: in a filter it is escaped, so that 50% finds "50%" only.
+    QString escape;
+    if (m_filterMode && pattern.contains(QLatin1Char('%'))) {
+        pattern.replace(QLatin1Char('!'), QLatin1String("!!"));
+        pattern.replace(QLatin1Char('%'), QLatin1String("!%"));
+        escape = QStringLiteral(" ESCAPE '!'");
+    }
     pattern.replace(QLatin1Char('\''), QLatin1String("''"));
     switch (op) {
     case opContains:
-        return field + QStringLiteral(" LIKE '%") + pattern + QStringLiteral("%'");
+        return field + QStringLiteral(" LIKE '%") + pattern + QStringLiteral("%'") + escape;
     case opNotContains:
-        return field + QStringLiteral(" NOT LIKE '%") + pattern + QStringLiteral("%'");
+        return field + QStringLiteral(" NOT LIKE '%") + pattern + QStringLiteral("%'") + escape;
     case opStartsWith:
-        return field + QStringLiteral(" LIKE '") + pattern + QStringLiteral("%'");
+        return field + QStringLiteral(" LIKE '") + pattern + QStringLiteral("%'") + escape;
     default:
         return field + QLatin1String(symbols[op]) + Literal(value, text);
     }

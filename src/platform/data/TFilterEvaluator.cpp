@@ -95,13 +95,14 @@ struct TLeaf {
     bool Negated = false;
     TCompare Operator = TCompare::Equal;
     QString Text;   // text fields and LIKE patterns
+    QChar Escape;   // LIKE: the pattern's escape character, if any
     double Number = 0; // number, date and Boolean fields
     QList<qint8> ByCode; // text fields: the outcome per dictionary code, worked out at binding
 
     bool TestText(QStringView value) const
     {
         if (Like)
-            return TextCompare::Like(value, Text) != Negated;
+            return TextCompare::Like(value, Text, Escape) != Negated;
         return Holds(Operator, TextCompare::CompareNoCase(value, Text));
     }
 
@@ -131,7 +132,7 @@ struct TLeaf {
         if (Column->IsNull(row))
             return false;
         if (Like)
-            return TextCompare::Like(NumberText(row), Text) != Negated;
+            return TextCompare::Like(NumberText(row), Text, Escape) != Negated;
         return Holds(Operator, CompareNumbers(Column->Number(row), Number));
     }
 };
@@ -251,6 +252,8 @@ private:
         leaf.Negated = n.Negated;
         leaf.Operator = n.Operator;
         leaf.Text = n.Value;
+        if (!n.Escape.isEmpty())
+            leaf.Escape = n.Escape.at(0);
         if (!leaf.Like && leaf.Type != TFieldType::String) {
             std::optional<double> number;
             switch (leaf.Type) {

@@ -285,7 +285,12 @@ private:
                 return -1;
             if (m_token.Kind != TTokenKind::Text && m_token.Kind != TTokenKind::Number)
                 return Fail(m_token.Position, QStringLiteral("应为带引号的匹配文字，%1").arg(Found()));
-            return TakeValue(node);
+            TakeValue(node);
+            if (!Advance())
+                return -1;
+            if (IsKeyword(m_token, QLatin1StringView("ESCAPE")) && !TakeEscape(node))
+                return -1;
+            return Add(std::move(node));
         }
         if (m_token.Kind != TTokenKind::Operator)
             return Fail(m_token.Position, QStringLiteral("应为比较运算符（=、<>、>、>=、<、<=）或 LIKE，%1").arg(Found()));
@@ -301,17 +306,44 @@ private:
             return -1;
         if (m_token.Kind != TTokenKind::Text && m_token.Kind != TTokenKind::Number)
             return Fail(m_token.Position, QStringLiteral("应为带引号的文字或数值，%1").arg(Found()));
-        return TakeValue(node);
+        TakeValue(node);
+        if (!Advance())
+            return -1;
+        return Add(std::move(node));
     }
 
-    int TakeValue(TFilterExpression::TNode &node)
+    void TakeValue(TFilterExpression::TNode &node)
     {
         node.Value = m_token.Value;
         node.ValueIsText = m_token.Kind == TTokenKind::Text;
         node.ValuePosition = m_token.Position;
+    }
+
+    // ESCAPE 'c' after a LIKE pattern (the current token is ESCAPE); leaves the token after it.
+    bool TakeEscape(TFilterExpression::TNode &node)
+    {
         if (!Advance())
-            return -1;
-        return Add(std::move(node));
+            return false;
+        if (m_token.Kind != TTokenKind::Text || m_token.Value.size() != 1) {
+            Fail(m_token.Position, QStringLiteral("应为带引号的一个转义字符，%1").arg(Found()));
+            return false;
+        }
+        if (m_token.Value == QLatin1String("%")) {
+            Fail(m_token.Position, QStringLiteral("的转义字符不能是“%”"));
+            return false;
+        }
+        node.Escape = m_token.Value;
+        const QChar escape = m_token.Value.at(0);
+        for (qsizetype at = 0; at < node.Value.size(); ++at) {
+            if (node.Value.at(at) != escape)
+                continue;
+            if (at + 1 == node.Value.size()) {
+                Fail(node.ValuePosition, QStringLiteral("的匹配文字以单独的转义字符“%1”结尾").arg(escape));
+                return false;
+            }
+            ++at;
+        }
+        return Advance();
     }
 
     const QString &m_text;

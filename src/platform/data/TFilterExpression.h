@@ -10,12 +10,15 @@
 //
 //   condition  := term { OR term }
 //   term       := factor { AND factor }
-//   factor     := NOT factor | "(" condition ")" | field op value | field [NOT] LIKE 'pattern'
+//   factor     := NOT factor | "(" condition ")" | field op value
+//                 | field [NOT] LIKE 'pattern' [ESCAPE 'c']
 //   op         := "=" | "<>" | "!=" | ">" | ">=" | "<" | "<="
 //   value      := 'text' (a quote inside doubled: 'O''Brien') | number (-12, 3.5)
 //
 // Keywords and field names are matched without regard to case; in a LIKE pattern "%" stands
-// for any run of characters. A blank text is the empty condition, which every row passes.
+// for any run of characters. After ESCAPE 'c' (one character, not "%") c makes the character
+// that follows it stand for itself ('50c%%' is anything beginning with "50%"); a pattern may not
+// end in a lone c. A blank text is the empty condition, which every row passes.
 // Parse only reads the text: whether the fields exist and the values suit them is checked when
 // the condition is bound to a dataset (TFilterEvaluator). Every refusal names the position
 // (counting characters from 1) and what was expected there.
@@ -35,6 +38,7 @@ public:
         QString Value;          // the literal as text (quotes removed, doubled quotes undone)
         bool ValueIsText = false; // quoted, as opposed to a bare number
         int ValuePosition = 0;
+        QString Escape;         // LIKE: the escape character, empty without ESCAPE
     };
 
     static Result<TFilterExpression> Parse(const QString &text);

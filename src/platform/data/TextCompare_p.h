@@ -39,7 +39,8 @@ inline int Compare(QStringView a, QStringView b, bool caseInsensitive)
 }
 
 // Whether value matches pattern as a whole, "%" standing for any run of characters, letter
-// case aside.
-bool Like(QStringView value, QStringView pattern);
+// case aside. With an escape character, the character after it stands for itself (an escape
+// at the end of the pattern matches nothing).
+bool Like(QStringView value, QStringView pattern, QChar escape = QChar());
 
 } // namespace TextCompare

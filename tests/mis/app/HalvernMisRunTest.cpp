@@ -1,4 +1,4 @@
-#include "support/TPgScratchSchema.h"
+#include "workers/TPgScratchSchema.h"
 #include "support/TestPrinters.h"
 
 #include <QDate>

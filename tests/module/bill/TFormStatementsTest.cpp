@@ -10,7 +10,7 @@
 #include "platform/widgets/TFlatEdit.h"
 #include "platform/widgets/TListItem.h"
 #include "platform/widgets/TListView.h"
-#include "support/TPgScratchSchema.h"
+#include "workers/TPgScratchSchema.h"
 #include "support/TRecordingHost.h"
 
 #include <QDialog>

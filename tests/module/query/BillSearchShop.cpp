@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
-TBillSearchShop::TBillSearchShop()
-    : m_host({.YearMonth = QStringLiteral("200401"), .Now = QDateTime(QDate(2004, 1, 15), QTime(10, 30, 0)), .Demo = false})
+TBillSearchShop::TBillSearchShop(TSqlDialect store)
+    : m_host({.YearMonth = QStringLiteral("200401"),
+              .Now = QDateTime(QDate(2004, 1, 15), QTime(10, 30, 0)),
+              .Demo = false,
+              .Store = store})
 {
     for (const char *sql : {
              "INSERT INTO tbSysMsg VALUES ('qyny','200310'),('dqny','200401'),('dwlx','01'),('dybm','01'),('sljd','2'),('jjkz','0')",

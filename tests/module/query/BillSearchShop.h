@@ -21,7 +21,8 @@
 //   200401  0000000002  03   20040106  2101001  0001 张伟  0     01 999.00
 class TBillSearchShop {
 public:
-    TBillSearchShop();
+    // The shop in an SQLite file, or in a scratch schema of the run's PostgreSQL server.
+    explicit TBillSearchShop(TSqlDialect store = TSqlDialect::Sqlite);
 
     TTestHost &Host() { return m_host; }
 

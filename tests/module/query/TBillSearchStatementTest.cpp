@@ -4,6 +4,7 @@
 
 #include "module/query/TBillSearchStatement.h"
 
+#include "support/TBothStoresTest.h"
 #include "support/TestPrinters.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,13 @@ TBillSearchRange Range(const char *begin, const char *end)
     return {QString::fromLatin1(begin), QString::fromLatin1(end)};
 }
 
+// The statements run on each store the shop may live in: an SQLite file and a PostgreSQL server.
+class BillSearchOnStore : public TBothStoresTest {};
+
 } // namespace
 
 // The design's worked example: mode 4, 2003-11-20 to 2004-01-05, 部门编码 等于 01.
-TEST(BillSearchStatement, WorkedExampleIsSentAsWrittenAndSumsTheDepartmentOverThreeMonths)
+TEST_P(BillSearchOnStore, WorkedExampleIsSentAsWrittenAndSumsTheDepartmentOverThreeMonths)
 {
     const QString month = QStringLiteral(
         "select '' f_djh,0 f_dnxh,zb.f_bmbm,bmda.f_bmmc,'' f_sfbz,'' f_zdrq,'' f_csbm,'' f_csmc,'' f_zdrbm,'' f_zdrmc,"
@@ -36,7 +40,7 @@ TEST(BillSearchStatement, WorkedExampleIsSentAsWrittenAndSumsTheDepartmentOverTh
     const QString sql = TBillSearchStatement::Build(4, Range("20031120", "20040105"), QStringLiteral(" ( zb.f_Bmbm = '01' ) "));
     EXPECT_EQ(sql, expected);
 
-    TBillSearchShop shop;
+    TBillSearchShop shop(GetParam());
     EXPECT_EQ(TBillSearchShop::Rows(shop.Run(sql)), QStringList{"|01|百货部|||||360.50|"});
 }
 
@@ -64,9 +68,9 @@ TEST(BillSearchStatement, EmptyConditionLeavesTheRangeFollowedByTheGroupBy)
 
 // Each mode over 2003-11-01 .. 2004-01-15: void and confirmed bills count, the bill with
 // f_sfbz '1' never does; the summary modes sum over the months.
-TEST(BillSearchStatement, EveryModeRunsOnTheHostAndSumsOverTheMonths)
+TEST_P(BillSearchOnStore, EveryModeRunsOnTheHostAndSumsOverTheMonths)
 {
-    TBillSearchShop shop;
+    TBillSearchShop shop(GetParam());
     struct Case {
         int Mode;
         QStringList Rows;
@@ -103,9 +107,9 @@ TEST(BillSearchStatement, EveryModeRunsOnTheHostAndSumsOverTheMonths)
 }
 
 // The condition applies to the raw lines inside every month, also in a summary mode.
-TEST(BillSearchStatement, ConditionFiltersTheLinesBeforeTheyAreSummed)
+TEST_P(BillSearchOnStore, ConditionFiltersTheLinesBeforeTheyAreSummed)
 {
-    TBillSearchShop shop;
+    TBillSearchShop shop(GetParam());
     const QString sql = TBillSearchStatement::Build(4, Range("20031101", "20040115"), QStringLiteral("( cb.f_Zfje > 60 )"));
     EXPECT_EQ(TBillSearchShop::Rows(shop.Run(sql)),
               (QStringList{"|01|百货部|||||300.00|", "|02|家电部|||||70.00|", "|03|食品部|||||999.00|"}));
@@ -142,3 +146,5 @@ TEST(BillSearchRange, DatesThatCannotBeWrittenAsEightDigitsAreRefused)
     EXPECT_FALSE(TBillSearchRange::FromDates(QDate(2004, 1, 5), QDate(-1, 1, 1)));
     EXPECT_FALSE(TBillSearchRange::FromDates(QDate(2004, 1, 5), QDate(10000, 1, 1)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BillSearchOnStore, TTestHost::BothStores(), TTestHost::StoreName);

@@ -178,3 +178,38 @@ TEST(TConditionBuilder, QualifiersFollowTheTagAndTheAliasList)
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.Error(), QStringLiteral("没有名为“库存数量”的字段。"));
 }
+
+TEST(TConditionBuilder, APercentTypedIntoAFilterFindsAPercent)
+{
+    TDataSet ds;
+    ds.AddField(QStringLiteral("f_Csmc"), TFieldType::String, 40).DisplayLabel = QStringLiteral("客户名称");
+    for (const char *name : {"50%", "500", "a!b", "50!%x"}) {
+        const QVariant value = QString::fromUtf8(name);
+        ds.AppendRecord(&value, 1);
+    }
+    ds.EndLoad();
+    const struct {
+        const char *Op;
+        const char *Value;
+        const char *Filter;
+        const char *Shown;
+    } cases[] = {
+        {"部分等于", "50%", "( f_Csmc LIKE '%50!%%' ESCAPE '!' )", "50%"},
+        {"部分不等于", "0%", "( f_Csmc NOT LIKE '%0!%%' ESCAPE '!' )", "500 a!b 50!%x"},
+        {"左等于", "50!%", "( f_Csmc LIKE '50!!!%%' ESCAPE '!' )", "50!%x"},
+        {"左等于", "a!", "( f_Csmc LIKE 'a!%' )", "a!b"}, // no "%" typed: no escape needed
+    };
+    const TConditionBuilder builder(ds.FieldDefs(), true);
+    for (const auto &c : cases) {
+        const Result<QString> text = builder.Build({E("客户名称", c.Op, c.Value)});
+        ASSERT_TRUE(text) << c.Value;
+        EXPECT_EQ(*text, QString::fromUtf8(c.Filter)) << c.Value;
+        TDataSet filtered = ds;
+        filtered.SetFilter(*text);
+        filtered.SetFiltered(true);
+        QStringList shown;
+        for (int row = 0; row < filtered.RecordCount(); ++row)
+            shown << filtered.Value(row, 0).toString();
+        EXPECT_EQ(shown.join(QLatin1Char(' ')), QString::fromUtf8(c.Shown)) << c.Op << ' ' << c.Value;
+    }
+}

@@ -89,6 +89,11 @@ TEST(TDataSetFilter, TextsSelectTheRowsTheySay)
         {"f_Bz = 'O''Brien'", "1"},     // doubled quote inside a text
         {"f_Bz LIKE '%''%'", "1"},
         {"f_Bz LIKE 'x%'", "5"},
+        {"f_Bz LIKE '%\\%%' ESCAPE '\\'", "5"},   // after ESCAPE, \% is a "%" and nothing else
+        {"f_Bz like 'x!%y' escape '!'", "5"},
+        {"f_Bz LIKE '%!%' ESCAPE '!'", ""},        // the escaped "%" ends the pattern: no value ends in "%"
+        {"f_Bz LIKE 'a!b' ESCAPE '!'", "6"},       // an escaped ordinary character is itself
+        {"f_Bz LIKE 'O''%' ESCAPE '!'", "1"},
         {"f_Zdrq >= '20031121'", "2 4 5"},
         {"(f_Bmbm = '02' OR f_Bmbm = '0101') AND f_Dnxh > 1", "3 5"},
         {"f_Bmbm = '01' or f_Bmbm = '02' and f_Dnxh > 2", "1 2 5 6"}, // And binds closer than Or
@@ -119,6 +124,10 @@ TEST(TDataSetFilter, TextsThatCannotBeUsedAreRefusedNamingThePosition)
         {"f_Bmbm LIKE f_Djh", "过滤条件第 13 个字符处应为带引号的匹配文字，却是“f_Djh”。"},
         {"f_Bmbm = '01' # 2", "过滤条件第 15 个字符处无法识别“#”。"},
         {"()", "过滤条件第 2 个字符处的括号里没有条件。"},
+        {"f_Bz LIKE 'x%' ESCAPE 'ab'", "过滤条件第 23 个字符处应为带引号的一个转义字符，却是文字“ab”。"},
+        {"f_Bz LIKE 'x%' ESCAPE '%'", "过滤条件第 23 个字符处的转义字符不能是“%”。"},
+        {"f_Bz LIKE 'x!' ESCAPE '!'", "过滤条件第 11 个字符处的匹配文字以单独的转义字符“!”结尾。"},
+        {"f_Bz = 'x' ESCAPE '!'", "过滤条件第 12 个字符处应为 And、OR 或条件的结尾，却是“ESCAPE”。"},
         {QString(300, u'(') + "f_Bmbm = '1'" + QString(300, u')'), "过滤条件第 202 个字符处括号或 NOT 嵌套过深。"},
         // Texts that parse but do not fit the fields are refused when bound.
         {"f_Nope = 1", "过滤条件第 1 个字符处的字段“f_Nope”不存在。"},
