@@ -5,7 +5,8 @@
 //   the Excel export of 100,000 shown rows.
 //   "RunQuery to grid ready": the detail query form as the host opens it, 查询 pressed (its
 //   condition builder confirmed empty at once) until the grid has painted its first page, in
-//   modes 0 and 4, with the peak memory per byte of the rows' values.
+//   modes 0 and 4, with the peak memory per byte of the rows' values and, SQLite alone run
+//   before each query, the ratio of the two CPU times (vs_sqlite).
 // The database is made once, next to the program, and reused by later runs.
 #include "BenchmarkMemory.h"
 
@@ -42,6 +43,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -187,17 +189,22 @@ qint64 ValueBytes(const TDataSet &data)
     return bytes;
 }
 
-void RawSqlite(benchmark::State &state)
-{
-    Shop();
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(DatabasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    const QByteArray sql = Statement(int(state.range(0))).toUtf8();
-    qint64 rows = 0;
-    for (auto _ : state) {
+// SQLite alone: the statement on its own read-only connection to the shop's file, every column
+// of every row read.
+class TRawSqlite {
+public:
+    explicit TRawSqlite(int mode) : m_sql(Statement(mode).toUtf8())
+    {
+        Shop();
+        sqlite3_open_v2(DatabasePath().toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    ~TRawSqlite() { sqlite3_close(m_db); }
+
+    qint64 Run()
+    {
         sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
-        rows = 0;
+        sqlite3_prepare_v2(m_db, m_sql.constData(), int(m_sql.size()), &stmt, nullptr);
+        qint64 rows = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
                 if (sqlite3_column_type(stmt, c) == SQLITE_FLOAT)
@@ -208,8 +215,28 @@ void RawSqlite(benchmark::State &state)
             ++rows;
         }
         sqlite3_finalize(stmt);
+        return rows;
     }
-    sqlite3_close(db);
+
+private:
+    QByteArray m_sql;
+    sqlite3 *m_db = nullptr;
+};
+
+// The process's CPU time in seconds.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+void RawSqlite(benchmark::State &state)
+{
+    TRawSqlite sqlite(int(state.range(0)));
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = sqlite.Run();
     if (rows == 0)
         state.SkipWithError("no rows: the shop's bills are missing");
     state.counters["rows"] = double(rows);
@@ -312,17 +339,26 @@ void RunQueryToGrid(benchmark::State &state)
     form->CBselect->setCurrentIndex(int(state.range(0)));
     form->edtrzrq_b->setDate(QDate(2003, 1, 1));
     form->edtrzrq_e->setDate(QDate(2004, 12, 31));
+    // SQLite alone runs before each query, so that both meet the machine in the same state (it is
+    // shared); the ratio of their CPU times is the figure to compare.
+    TRawSqlite sqlite(int(state.range(0)));
+    double sqliteSeconds = 0, formSeconds = 0;
     double peak = 0;
     double values = 0;
     for (auto _ : state) {
         state.PauseTiming();
         form->cdspass()->Close();
+        const double sqliteStart = CpuSeconds();
+        sqlite.Run();
+        sqliteSeconds += CpuSeconds() - sqliteStart;
         const qint64 start = BenchmarkMemory::StartPeak();
+        const double formStart = CpuSeconds();
         state.ResumeTiming();
         form->btnSearch->click();
         QApplication::processEvents();
         form->dgdView->viewport()->repaint();
         state.PauseTiming();
+        formSeconds += CpuSeconds() - formStart;
         peak = double(BenchmarkMemory::PeakSince(start));
         if (const QStringList boxes = open.TakeBoxes(); !boxes.isEmpty()) {
             state.SkipWithError(boxes.join(QLatin1Char('\n')).toUtf8().constData());
@@ -333,6 +369,9 @@ void RunQueryToGrid(benchmark::State &state)
     }
     state.counters["rows"] = double(form->cdspass()->RecordCount());
     state.counters["peak_per_value_byte"] = values > 0 ? peak / values : 0;
+    state.counters["sqlite_cpu_s"] = sqliteSeconds / double(state.iterations());
+    state.counters["form_cpu_s"] = formSeconds / double(state.iterations());
+    state.counters["vs_sqlite"] = sqliteSeconds > 0 ? formSeconds / sqliteSeconds : 0;
 }
 BENCHMARK(RunQueryToGrid)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
