@@ -57,9 +57,11 @@ int TUiRecorder::ShowBox(const Win::TMessageBoxRequest &request)
                              QString(request.Caption.unicode(), request.Caption.size()), request.Flags});
     m_expected.append(!m_boxAnswers.empty());
     if (!m_boxAnswers.empty()) {
-        const int answer = m_boxAnswers.front();
+        const TBoxHandler handler = std::move(m_boxAnswers.front());
         m_boxAnswers.pop_front();
-        return answer;
+        // A copy: the handler may show boxes of its own.
+        const TShownBox box = m_boxes.last();
+        return handler(box);
     }
     if ((request.Flags & 0x0F) == Win::MB_OK)
         return Win::IDOK;

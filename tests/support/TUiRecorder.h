@@ -18,6 +18,8 @@ class QDialog;
 // Every box must be accounted for, so that an error box nobody looked at cannot pass unseen:
 // - expected: AnswerBox queues the answer of the next box (IDOK for a box with only OK);
 // - read: BoxTexts, TakeBoxTexts or Boxes hand the test every box shown so far.
+// - acted on: OnBox queues a handler for the next box that may act while the box is up (the host
+//   closing its window, say) and returns the box's answer.
 // A box with only an OK button that nothing queued an answer for is answered OK and kept; if the
 // test never reads it, the recorder fails the test when it goes, naming the box. A question box
 // nobody queued an answer for fails the test at once (and is answered Cancel).
@@ -35,13 +37,18 @@ public:
         unsigned Buttons() const { return Flags & 0x0F; }
     };
     using TModalHandler = std::function<void(QDialog &dialog)>;
+    using TBoxHandler = std::function<int(const TShownBox &box)>;
 
     TUiRecorder();
     ~TUiRecorder();
     TUiRecorder(const TUiRecorder &) = delete;
     TUiRecorder &operator=(const TUiRecorder &) = delete;
 
-    void AnswerBox(int result) { m_boxAnswers.push_back(result); }
+    void AnswerBox(int result)
+    {
+        m_boxAnswers.push_back([result](const TShownBox &) { return result; });
+    }
+    void OnBox(TBoxHandler handler) { m_boxAnswers.push_back(std::move(handler)); }
     void OnModal(TModalHandler handler) { m_modalHandlers.push_back(std::move(handler)); }
 
     // Reading the boxes marks every box shown so far as seen by the test.
@@ -57,7 +64,7 @@ private:
 
     Win::TMessageBoxFunction m_previousBox;
     Win::TModalRunner m_previousRunner;
-    std::deque<int> m_boxAnswers;
+    std::deque<TBoxHandler> m_boxAnswers;
     std::deque<TModalHandler> m_modalHandlers;
     QList<TShownBox> m_boxes;
     QList<bool> m_expected;      // per box in m_boxes: it took a queued answer

@@ -71,11 +71,12 @@ std::optional<QString> TBillEntrySave::Save(const TBillEntryHeader &header)
     for (int k = 0; k < payments.Count(); ++k)
         paid += payments.Items(k).f_zfje;
     if (!SameAmount(paymentFooter, itemTotal)) {
-        // The form may go while the question is up; then nothing of it may be touched.
+        // The form may be closed, or even freed, while the question is up: then the answer goes
+        // nowhere and nothing of the form is touched. A closed form no longer shows its grid.
         const QPointer<TAdvColumnGrid> alive(&m_items.Grid());
         const int answer =
             Box(QStringLiteral("应收与收款不等，继续吗"), QStringLiteral("询问"), Win::MB_YESNO | Win::MB_ICONQUESTION);
-        if (!alive || answer != Win::IDYES)
+        if (!alive || !alive->isVisible() || answer != Win::IDYES)
             return std::nullopt;
     }
     TBillShares shares;

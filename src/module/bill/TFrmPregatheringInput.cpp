@@ -438,18 +438,22 @@ void TFrmPregatheringInput::btnSaveBillClick()
     header.MakerName = m_info.OperatorName;
     header.OperatorCode = m_info.OperatorCode;
     header.OperatorName = m_info.OperatorName;
+    // The form may be closed, or even freed, while a question of the save is up.
+    const QPointer<TFrmPregatheringInput> self(this);
     const std::optional<QString> number =
         TBillEntrySave(*m_itemGrid, *m_paymentGrid, m_host, Handle()).Save(header);
-    if (!number)
+    if (!number || !self || m_closed)
         return;
     m_lastSavedNumber = *number;
-    if (Win::MessageBox(Handle(), QStringLiteral("是否打印该单据？"), QStringLiteral("提问"),
-                        Win::MB_YESNO | Win::MB_ICONQUESTION)
-        == Win::IDYES) {
-        // A failed print after a save is no reason to keep the clerk from the next bill.
+    const int print = Win::MessageBox(Handle(), QStringLiteral("是否打印该单据？"), QStringLiteral("提问"),
+                                      Win::MB_YESNO | Win::MB_ICONQUESTION);
+    if (!self || m_closed)
+        return;
+    // A failed print after a save is no reason to keep the clerk from the next bill.
+    if (print == Win::IDYES)
         m_print->PrintQuietly(PrintHeader());
-    }
-    StartNewBill();
+    if (self && !m_closed)
+        StartNewBill();
 }
 
 void TFrmPregatheringInput::btnGdClick()

@@ -282,7 +282,7 @@ void TFrmprepgatheringModify::btnbillnoClick()
     QString answer;
     // The box is modal: the form may be closed, or even freed, before it returns.
     const QPointer<TFrmprepgatheringModify> self(this);
-    FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入收款单号:"), m_currentBill, answer);
+    FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入收款单号:"), m_currentBill, answer, this);
     if (!StillOpen(self))
         return;
     if (IsIntegerText(answer))

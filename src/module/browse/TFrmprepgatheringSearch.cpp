@@ -463,7 +463,7 @@ void TFrmprepgatheringSearch::btnbillnoClick()
 {
     const QPointer<TFrmprepgatheringSearch> alive(this);
     QString answer;
-    FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入收款单号:"), m_currentBill, answer);
+    FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入收款单号:"), m_currentBill, answer, this);
     if (!alive || m_closed)
         return;
     if (IsIntegerText(answer))
@@ -479,7 +479,7 @@ void TFrmprepgatheringSearch::btndateClick()
     QString answer;
     const QString shown = edtskrq->text();
     const QPointer<TFrmprepgatheringSearch> alive(this);
-    FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入入账日期(得到该日期最小单号):"), shown, answer);
+    FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入入账日期(得到该日期最小单号):"), shown, answer, this);
     if (!alive || m_closed)
         return;
     if (answer == shown)
@@ -503,7 +503,7 @@ void TFrmprepgatheringSearch::btnYMClick()
         entries << MonthEntry(month);
     QString chosen;
     const QPointer<TFrmprepgatheringSearch> alive(this);
-    FlatSelectQuery(QStringLiteral("选择"), QStringLiteral("请选择单据年月:"), entries, chosen, 0);
+    FlatSelectQuery(QStringLiteral("选择"), QStringLiteral("请选择单据年月:"), entries, chosen, 0, this);
     if (!alive || m_closed || chosen.isEmpty())
         return;
     const QString month = chosen.left(4) + chosen.mid(5, 2);

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 
@@ -179,6 +181,7 @@ void CloseOnEnterAndEsc(QWidget *control, TDialogForm *dialog)
 // with the caret after the last character and nothing selected, so typing adds to the text.
 class TQueryForm : public TDialogForm {
 public:
+    explicit TQueryForm(QWidget *owner) : TDialogForm(owner) {}
     void SetEditor(QWidget *editor) { m_editor = editor; }
     void setVisible(bool visible) override
     {
@@ -197,9 +200,10 @@ private:
 // The frame shared by the input and selection dialogs: caption, prompt, the editor that
 // createEditor makes, OK and Cancel.
 std::unique_ptr<TDialogForm> CreateQueryForm(const QString &caption, const QString &prompt,
-                                             const std::function<QWidget *(QWidget *)> &createEditor, bool songTiButtons)
+                                             const std::function<QWidget *(QWidget *)> &createEditor, bool songTiButtons,
+                                             QWidget *owner)
 {
-    auto form = std::make_unique<TQueryForm>();
+    auto form = std::make_unique<TQueryForm>(owner);
     form->setWindowTitle(caption);
     form->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetColor(form.get(), DialogBackColor());
@@ -264,9 +268,9 @@ TColor DialogLineColor()
 }
 
 std::unique_ptr<TMessageForm> CreateFlatMessageDialog(const QString &message, TMsgDlgType type,
-                                                      TMsgDlgButtons buttons)
+                                                      TMsgDlgButtons buttons, QWidget *owner)
 {
-    auto form = std::make_unique<TMessageForm>();
+    auto form = std::make_unique<TMessageForm>(owner);
     form->setFont(QApplication::font("QMessageBox"));
     BackColor() = ReadColor(QStringLiteral("backcolor"), QStringLiteral("15528176"));
     SetColor(form.get(), DialogBackColor());
@@ -329,29 +333,32 @@ std::unique_ptr<TMessageForm> CreateFlatMessageDialog(const QString &message, TM
     return form;
 }
 
-int FlatMessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext)
+int FlatMessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, QWidget *owner)
 {
-    return FlatMessageDlgPos(message, type, buttons, helpContext, -1, -1);
+    return FlatMessageDlgPos(message, type, buttons, helpContext, -1, -1, QString(), owner);
 }
 
 int FlatMessageDlgPos(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int left,
-                      int top, const QString &helpFile)
+                      int top, const QString &helpFile, QWidget *owner)
 {
-    std::unique_ptr<TMessageForm> form = CreateFlatMessageDialog(message, type, buttons);
+    const QPointer<TMessageForm> form = CreateFlatMessageDialog(message, type, buttons, owner).release();
+    const auto gone = qScopeGuard([&form] { delete form.data(); });
     form->SetHelpContext(helpContext);
     form->SetHelpFile(helpFile);
     if (left >= 0)
         form->move(left, form->y());
     if (top >= 0)
         form->move(form->x(), top);
-    return form->ShowModal();
+    const int result = form->ShowModal();
+    // Freed with its owner while it was up: as if cancelled.
+    return form ? result : int(TDialogForm::mrCancel);
 }
 
-bool FlatInputQuery(const QString &caption, const QString &prompt, QString &value, QChar passwordChar)
+bool FlatInputQuery(const QString &caption, const QString &prompt, QString &value, QChar passwordChar, QWidget *owner)
 {
     TakeConfiguredColors(QStringLiteral("colorstyle"));
     TFlatEdit *edit = nullptr;
-    std::unique_ptr<TDialogForm> form = CreateQueryForm(
+    const QPointer<TDialogForm> form = CreateQueryForm(
         caption, prompt,
         [&](QWidget *parent) {
             edit = new TFlatEdit(parent);
@@ -363,25 +370,29 @@ bool FlatInputQuery(const QString &caption, const QString &prompt, QString &valu
             edit->selectAll();
             return edit;
         },
-        false);
-    if (form->ShowModal() != TDialogForm::mrOk)
+        false, owner)
+                                           .release();
+    const auto gone = qScopeGuard([&form] { delete form.data(); });
+    // Freed with its owner while it was up: as if cancelled.
+    if (form->ShowModal() != TDialogForm::mrOk || !form)
         return false;
     value = edit->text();
     return true;
 }
 
-bool FlatInputBox(const QString &caption, const QString &prompt, const QString &defaultText, QString &value)
+bool FlatInputBox(const QString &caption, const QString &prompt, const QString &defaultText, QString &value,
+                  QWidget *owner)
 {
     value = defaultText;
-    return FlatInputQuery(caption, prompt, value);
+    return FlatInputQuery(caption, prompt, value, QChar(), owner);
 }
 
 void FlatSelectQuery(const QString &caption, const QString &prompt, const QStringList &items, QString &value,
-                     int style)
+                     int style, QWidget *owner)
 {
     TakeConfiguredColors(QStringLiteral("style"));
     TFlatComboBox *box = nullptr;
-    std::unique_ptr<TDialogForm> form = CreateQueryForm(
+    const QPointer<TDialogForm> form = CreateQueryForm(
         caption, prompt,
         [&](QWidget *parent) {
             box = new TFlatComboBox(parent);
@@ -392,8 +403,11 @@ void FlatSelectQuery(const QString &caption, const QString &prompt, const QStrin
             box->SetItemIndex(items.isEmpty() ? -1 : 0);
             return box;
         },
-        true);
-    if (form->ShowModal() != TDialogForm::mrOk)
+        true, owner)
+                                           .release();
+    const auto gone = qScopeGuard([&form] { delete form.data(); });
+    // Freed with its owner while it was up: as if cancelled.
+    if (form->ShowModal() != TDialogForm::mrOk || !form)
         return;
     // A typed text that is no item is the answer itself; a list without items answers "".
     value = box->currentText();

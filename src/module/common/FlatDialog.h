@@ -14,6 +14,9 @@
 // background and border colours from section "ColorOption" of "Halvernpos.ini" and run modally
 // through the modal runner. In every one Enter answers OK (1) and Esc Cancel (2), whatever
 // buttons it shows.
+// Each takes the window it is asked for as its owner: a form that closes while the dialog is up
+// ends it as Cancel, and a form that is freed takes it along (the call then answers as Cancel
+// and touches nothing of either). The caller still checks that it is open before it goes on.
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -62,18 +65,21 @@ TColor DialogLineColor();
 
 // The dialog laid out for text, type and buttons, centred on the screen and not shown.
 std::unique_ptr<TMessageForm> CreateFlatMessageDialog(const QString &message, TMsgDlgType type,
-                                                      TMsgDlgButtons buttons);
+                                                      TMsgDlgButtons buttons, QWidget *owner = nullptr);
 // Shows the dialog and returns the result of the button or key that closed it (Yes 6, No 7,
 // OK 1, Cancel 2, Abort 3, Retry 4, Ignore 5, All 8, No to all 9, Yes to all 10).
-int FlatMessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);
+int FlatMessageDlg(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
+                   QWidget *owner = nullptr);
 // As FlatMessageDlg, placed at left/top where these are not negative.
 int FlatMessageDlgPos(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int left,
-                      int top, const QString &helpFile = QString());
+                      int top, const QString &helpFile = QString(), QWidget *owner = nullptr);
 // True when confirmed; value then holds the edited text. passwordChar 0 shows the text.
-bool FlatInputQuery(const QString &caption, const QString &prompt, QString &value, QChar passwordChar = QChar());
+bool FlatInputQuery(const QString &caption, const QString &prompt, QString &value, QChar passwordChar = QChar(),
+                    QWidget *owner = nullptr);
 // value := defaultText, then as FlatInputQuery: cancelled, value stays the default.
-bool FlatInputBox(const QString &caption, const QString &prompt, const QString &defaultText, QString &value);
+bool FlatInputBox(const QString &caption, const QString &prompt, const QString &defaultText, QString &value,
+                  QWidget *owner = nullptr);
 // A fixed list (style 0) or an editable box (style 1) of items, item 0 selected. Confirmed, value
 // := the chosen item, or in the editable box the text typed there; otherwise value is unchanged.
 void FlatSelectQuery(const QString &caption, const QString &prompt, const QStringList &items, QString &value,
-                     int style);
+                     int style, QWidget *owner = nullptr);

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -249,14 +250,14 @@ void TFrmQuerySet::FormShow()
 void TFrmQuerySet::btnAddLogicClick()
 {
     if (cbxField->ItemIndex() < 0) {
-        FlatMessageDlg(QStringLiteral("请选择一个字段。"), mtWarning, mbOK, 0);
-        cbxField->setFocus();
+        if (Tell(QStringLiteral("请选择一个字段。"), mtWarning))
+            cbxField->setFocus();
         return;
     }
     const QString value = editValue->text();
     if (value.isEmpty()) {
-        FlatMessageDlg(QStringLiteral("请输入一个值。"), mtWarning, mbOK, 0);
-        editValue->setFocus();
+        if (Tell(QStringLiteral("请输入一个值。"), mtWarning))
+            editValue->setFocus();
         return;
     }
     const QString field = cbxField->currentText();
@@ -269,13 +270,13 @@ void TFrmQuerySet::btnAddLogicClick()
         if (i == lvwLogic->ItemCount() - 1 && !btnAddLogic->isHidden())
             btnOK->click();
         else
-            FlatMessageDlg(QStringLiteral("该逻辑表达式已经存在。"), mtInformation, mbOK, 0);
+            FlatMessageDlg(QStringLiteral("该逻辑表达式已经存在。"), mtInformation, mbOK, 0, this);
         return;
     }
     if (lvwLogic->ItemCount() > 0) {
         const QStringList relations = m_lastRelationIsOr ? QStringList{Either, Also} : QStringList{Also, Either};
         QString choice;
-        FlatSelectQuery(QStringLiteral("选择框"), QStringLiteral("请选择一个逻辑关系："), relations, choice, 0);
+        FlatSelectQuery(QStringLiteral("选择框"), QStringLiteral("请选择一个逻辑关系："), relations, choice, 0, this);
         if (choice.isEmpty())
             return;
         m_lastRelationIsOr = choice == Either;
@@ -293,8 +294,8 @@ void TFrmQuerySet::ModifyExpressionClick()
 {
     TListItem *item = lvwLogic->Selected();
     if (!item || IsRelationRow(item)) {
-        FlatMessageDlg(QStringLiteral("请选择一个逻辑表达式。"), mtInformation, mbOK, 0);
-        lvwLogic->setFocus();
+        if (Tell(QStringLiteral("请选择一个逻辑表达式。"), mtInformation))
+            lvwLogic->setFocus();
         return;
     }
     m_modifying = item;
@@ -341,15 +342,17 @@ void TFrmQuerySet::DeleteExpressionClick()
 {
     TListItem *item = lvwLogic->Selected();
     if (!item) {
-        FlatMessageDlg(QStringLiteral("请选择一个逻辑表达式。"), mtInformation, mbOK, 0);
-        lvwLogic->setFocus();
+        if (Tell(QStringLiteral("请选择一个逻辑表达式。"), mtInformation))
+            lvwLogic->setFocus();
         return;
     }
     const bool relation = IsRelationRow(item);
     const QString question = relation ? QStringLiteral("删除该逻辑关系，将同时删除与之关联的逻辑表达式。") + CrLf
                                             + QStringLiteral("您确认继续吗？")
                                       : QStringLiteral("您确认删除该逻辑表达式吗？");
-    if (FlatMessageDlg(question, mtConfirmation, mbYes | mbNo, 0) == mrNo)
+    // The builder may go with its owner while the question is up.
+    const QPointer<TFrmQuerySet> self(this);
+    if (FlatMessageDlg(question, mtConfirmation, mbYes | mbNo, 0, this) == mrNo || !self)
         return;
     const int index = lvwLogic->ItemCount() > 0 ? lvwLogic->indexOfTopLevelItem(item) : -1;
     if (index < 0)
@@ -392,22 +395,29 @@ void TFrmQuerySet::btnOKClick()
 {
     const Result<QString> condition = BuildCondition();
     if (!condition) {
-        FlatMessageDlg(condition.Error(), mtWarning, mbOK, 0);
+        FlatMessageDlg(condition.Error(), mtWarning, mbOK, 0, this);
         return;
     }
     SetModalResult(mrOk);
 }
 
+bool TFrmQuerySet::Tell(const QString &text, TMsgDlgType type)
+{
+    const QPointer<TFrmQuerySet> self(this);
+    FlatMessageDlg(text, type, mbOK, 0, this);
+    return self && isVisible();
+}
+
 void TFrmQuerySet::btnHelpClick()
 {
-    FlatMessageDlg(m_helpText, mtInformation, mbOK, 0);
+    FlatMessageDlg(m_helpText, mtInformation, mbOK, 0, this);
 }
 
 void TFrmQuerySet::TestCondition()
 {
     const Result<QString> condition = BuildCondition();
     QString answer;
-    FlatInputBox(QStringLiteral("测试信息"), QStringLiteral("查询语句"), condition ? *condition : condition.Error(), answer);
+    FlatInputBox(QStringLiteral("测试信息"), QStringLiteral("查询语句"), condition ? *condition : condition.Error(), answer, this);
 }
 
 void TFrmQuerySet::UpdateMenu()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TConditionRow.h"
+#include "module/common/FlatDialog.h"
 #include "platform/data/Result.h"
 #include "platform/data/TFieldDef.h"
 #include "platform/widgets/TForm.h"
@@ -63,6 +64,8 @@ private:
     void btnClearLogicClick();
     void btnOKClick();
     void btnHelpClick();
+    // A message in the builder's own dialog; false when the builder went or closed meanwhile.
+    bool Tell(const QString &text, TMsgDlgType type);
     void AddExpressionClick();
     void ModifyExpressionClick();
     void ModifyRelationClick(const QString &relation);

@@ -26,6 +26,7 @@
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModalRunner.h"
+#include "platform/win/TOwnedModal.h"
 #include "platform/win/ZorvaHostContract.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -428,7 +430,12 @@ void TFrmprepgatheringBillSearch::PrintGrid(bool preview)
                                     Win::MB_OKCANCEL | Win::MB_ICONINFORMATION) != Win::IDOK)
         return;
     dgdView->SetTitleFontColor(clBlack);
-    const auto restore = qScopeGuard([this] { dgdView->SetTitleFontColor(clWhite); });
+    // The form may be freed while the preview is up; then nothing of it is touched.
+    const QPointer<TFrmprepgatheringBillSearch> self(this);
+    const auto restore = qScopeGuard([this, &self] {
+        if (self)
+            dgdView->SetTitleFontColor(clWhite);
+    });
     const bool conditionShown = MemoCondition->isVisible();
     const QStringList lines = conditionShown ? ConditionLines() : QStringList();
 
@@ -447,8 +454,9 @@ void TFrmprepgatheringBillSearch::PrintGrid(bool preview)
     if (preview) {
         m_report->ShowMasterData = false;
         m_report->Prepare();
-        TReportPreview window(*m_report, this);
-        Win::RunModal(window);
+        // A form freed while the preview is up takes the preview along.
+        Win::TOwnedModal<TReportPreview> window(*m_report, this);
+        window.Run();
         return;
     }
     m_report->ShowMasterData = Msum->isChecked();

@@ -141,7 +141,7 @@ void TFrmSelectBm::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
         QString text;
         // The picker may go with its owner while the box is up.
         const QPointer<TFrmSelectBm> self(this);
-        FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入部门编码或名称(Ctrl+F3查找下一个):"), QString(), text);
+        FlatInputBox(QStringLiteral("输入"), QStringLiteral("请输入部门编码或名称(Ctrl+F3查找下一个):"), QString(), text, this);
         if (!self || !isVisible())
             return;
         m_searchText = text.trimmed();
@@ -162,5 +162,5 @@ void TFrmSelectBm::Find(bool fromStart)
             return;
         }
     }
-    FlatMessageDlg(QStringLiteral("找不到该部门！"), mtWarning, mbOK, 0);
+    FlatMessageDlg(QStringLiteral("找不到该部门！"), mtWarning, mbOK, 0, this);
 }

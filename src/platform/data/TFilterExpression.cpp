@@ -186,7 +186,9 @@ private:
             m_pos = at;
             return true;
         }
-        Fail(m_token.Position, QStringLiteral("无法识别“%1”").arg(c));
+        // A character beyond the first plane is named whole, not by half its surrogate pair.
+        const bool pair = c.isHighSurrogate() && m_pos + 1 < size && m_text.at(m_pos + 1).isLowSurrogate();
+        Fail(m_token.Position, QStringLiteral("无法识别“%1”").arg(m_text.mid(m_pos, pair ? 2 : 1)));
         return false;
     }
 

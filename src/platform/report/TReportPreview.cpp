@@ -13,6 +13,7 @@
 
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModalRunner.h"
+#include "platform/win/TOwnedModal.h"
 
 #include <QEvent>
 #include <QFile>
@@ -206,31 +207,32 @@ void TReportPreview::Fail(const QString &message)
 
 void TReportPreview::FindClick()
 {
-    QInputDialog ask(this);
-    ask.setObjectName(QStringLiteral("FindDialog"));
-    ask.setWindowTitle(QStringLiteral("查找"));
-    ask.setLabelText(QStringLiteral("查找内容:"));
-    ask.setTextValue(m_findText);
-    if (Win::RunModal(ask) != QDialog::Accepted)
+    // The preview's own windows go with it when its owner frees it while they are up.
+    Win::TOwnedModal<QInputDialog> ask(this);
+    ask->setObjectName(QStringLiteral("FindDialog"));
+    ask->setWindowTitle(QStringLiteral("查找"));
+    ask->setLabelText(QStringLiteral("查找内容:"));
+    ask->setTextValue(m_findText);
+    if (ask.Run() != QDialog::Accepted)
         return;
-    if (!FindText(ask.textValue()))
-        Win::MessageBox(Win::HandleOf(this), QStringLiteral("没有找到\"%1\"。").arg(ask.textValue()), QStringLiteral("提示"),
+    if (!FindText(ask->textValue()))
+        Win::MessageBox(Win::HandleOf(this), QStringLiteral("没有找到\"%1\"。").arg(ask->textValue()), QStringLiteral("提示"),
                         Win::MB_OK | Win::MB_ICONINFORMATION);
 }
 
 void TReportPreview::PageSetupClick()
 {
-    TPageSetupDialog setup(m_report ? m_report->Template().Page : m_grid->PageSettings, this);
-    if (Win::RunModal(setup) != QDialog::Accepted)
+    Win::TOwnedModal<TPageSetupDialog> setup(m_report ? m_report->Template().Page : m_grid->PageSettings, this);
+    if (setup.Run() != QDialog::Accepted)
         return;
     if (m_grid) {
-        m_grid->PageSettings = setup.Settings();
+        m_grid->PageSettings = setup->Settings();
         m_grid->Prepare();
         m_pages = m_grid;
         return PagesChanged();
     }
     TReportTemplate changed = m_report->Template();
-    changed.Page = setup.Settings();
+    changed.Page = setup->Settings();
     m_report->SetTemplate(changed);
     Result<TPreparedReport> prepared = m_report->Prepare();
     if (!prepared)
@@ -251,14 +253,14 @@ void TReportPreview::PrintClick()
 
 QString TReportPreview::AskFileName(const QString &caption, const QString &filter, bool saving)
 {
-    QFileDialog ask(this, caption, QString(), filter);
-    ask.setObjectName(QStringLiteral("FileDialog"));
-    ask.setOption(QFileDialog::DontUseNativeDialog);
-    ask.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    ask.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (Win::RunModal(ask) != QDialog::Accepted || ask.selectedFiles().isEmpty())
+    Win::TOwnedModal<QFileDialog> ask(this, caption, QString(), filter);
+    ask->setObjectName(QStringLiteral("FileDialog"));
+    ask->setOption(QFileDialog::DontUseNativeDialog);
+    ask->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    ask->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (ask.Run() != QDialog::Accepted || ask->selectedFiles().isEmpty())
         return {};
-    return ask.selectedFiles().first();
+    return ask->selectedFiles().first();
 }
 
 void TReportPreview::ExportPdfClick()
@@ -306,10 +308,10 @@ void TReportPreview::LoadClick()
 
 void TReportPreview::DesignClick()
 {
-    TTemplateEditor editor(QString::fromUtf8(TReportTemplateFormat::Save(m_report->Template())), this);
-    if (Win::RunModal(editor) != QDialog::Accepted)
+    Win::TOwnedModal<TTemplateEditor> editor(QString::fromUtf8(TReportTemplateFormat::Save(m_report->Template())), this);
+    if (editor.Run() != QDialog::Accepted)
         return;
-    Result<TReportTemplate> edited = TReportTemplateFormat::Load(editor.Text().toUtf8());
+    Result<TReportTemplate> edited = TReportTemplateFormat::Load(editor->Text().toUtf8());
     if (!edited)
         return Fail(QStringLiteral("报表模板有误：%1").arg(edited.Error()));
     const TReportTemplate previous = m_report->Template();

@@ -497,10 +497,14 @@ TEST_F(BrowserTest, ClosedWhileAsking_TheAnswerGoesNowhere)
     TakeCalls();
     // The host switches forms while the clerk types a number, then the clerk confirms it.
     m_ui.OnModal([this](QDialog &dialog) {
+        const QPointer<QDialog> box(&dialog);
         Form()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (dialog.isVisible())
-            Answer(QStringLiteral("123"))(dialog);
+        // The box belongs to the window and goes with it; were it still up, the answer typed
+        // there would still go nowhere.
+        EXPECT_FALSE(box);
+        if (box && box->isVisible())
+            Answer(QStringLiteral("123"))(*box);
     });
     Click(QStringLiteral("btnbillno"));
     FreeClosedForms();

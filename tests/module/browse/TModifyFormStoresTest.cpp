@@ -4,7 +4,7 @@
 // statement failed) and the host must store the modified bill.
 #include "ModifyFormFixture.h"
 
-#include "support/TPgScratchSchema.h"
+#include "workers/TPgScratchSchema.h"
 
 #include "platform/widgets/TAdvColumnGrid.h"
 #include "platform/widgets/TFlatButton.h"
