@@ -364,6 +364,7 @@ const QList<TModalWindow> BrowserWindows = {
 const QList<TModalWindow> DetailQueryWindows = {
     {"ConditionBuilder", "billsearch", "btnSearch"},
     {"ConditionBuilderHelp", "billsearch", "btnSearch", TSetup::None, "btnHelp"},
+    {"ConditionBuilderMessage", "billsearch", "btnSearch", TSetup::None, "btnAddLogic"},
     {"Filter", "billsearch", "ButFilter", TSetup::QueryRows},
     {"ColumnChooser", "billsearch", "btnChoose"},
     {"HelpNote", "billsearch", "btnHand"},
@@ -470,6 +471,7 @@ enum class TQuestion {
     BrowserVoid,        // "确实要作废该单据？" in delete mode, answered Yes
     EntryNoAmount,      // "收款项目的金额不能为空", after which the cursor would go to the amount
     ModifyNoAmount,
+    EntryPrintByKey,    // the print question of a save by Ctrl+S, through the form's key preview
 };
 
 struct TQuestionWayOut {
@@ -480,7 +482,7 @@ struct TQuestionWayOut {
 std::string QuestionCaseName(const TQuestionWayOut &c)
 {
     const char *names[] = {"EntryTotalsDiffer", "EntryPrint",    "ModifyTotalsDiffer", "ModifyPrint",
-                           "BrowserVoid",       "EntryNoAmount", "ModifyNoAmount"};
+                           "BrowserVoid",       "EntryNoAmount", "ModifyNoAmount",     "EntryPrintByKey"};
     return std::string(names[int(c.Question)]) + "_" + HostWayName(c.Way);
 }
 
@@ -494,7 +496,7 @@ QList<TQuestionWayOut> QuestionWaysOut()
     QList<TQuestionWayOut> cases;
     for (const TQuestion question : {TQuestion::EntryTotalsDiffer, TQuestion::EntryPrint, TQuestion::ModifyTotalsDiffer,
                                      TQuestion::ModifyPrint, TQuestion::BrowserVoid, TQuestion::EntryNoAmount,
-                                     TQuestion::ModifyNoAmount})
+                                     TQuestion::ModifyNoAmount, TQuestion::EntryPrintByKey})
         for (const THostWay way : {THostWay::OpensAnotherForm, THostWay::ClosesWindow, THostWay::PanelDestroyed})
             cases << TQuestionWayOut{question, way};
     return cases;
@@ -546,7 +548,7 @@ TEST_P(TQuestionWaysOutTest, NothingHappensAfterTheAnswer)
     const TQuestionWayOut c = GetParam();
     const struct {
         const char *Form;
-        const char *Button;
+        const char *Button; // null: Ctrl+S
         const char *Box;
         int Answer;
     } ask = [&]() -> decltype(ask) {
@@ -565,6 +567,8 @@ TEST_P(TQuestionWaysOutTest, NothingHappensAfterTheAnswer)
             return {"input", "btnSaveBill", "提示: 收款项目的金额不能为空", Win::IDOK};
         case TQuestion::ModifyNoAmount:
             return {"modify", "btnSave", "提示: 收款项目的金额不能为空", Win::IDOK};
+        case TQuestion::EntryPrintByKey:
+            return {"input", nullptr, "提问: 是否打印该单据？", Win::IDYES};
         }
         return {};
     }();
@@ -580,6 +584,7 @@ TEST_P(TQuestionWaysOutTest, NothingHappensAfterTheAnswer)
         EnterBill(QStringLiteral("60"));
         break;
     case TQuestion::EntryPrint:
+    case TQuestion::EntryPrintByKey:
         EnterBill(QStringLiteral("100"));
         break;
     case TQuestion::EntryNoAmount:
@@ -604,15 +609,19 @@ TEST_P(TQuestionWaysOutTest, NothingHappensAfterTheAnswer)
         HostActs(c.Way);
         return ask.Answer;
     });
-    ClickButton(ask.Button);
+    if (ask.Button)
+        ClickButton(ask.Button);
+    else
+        Press(Qt::Key_S, Qt::ControlModifier);
     FreeClosedForms();
 
     EXPECT_EQ(m_form, nullptr);
     EXPECT_EQ(m_ui.TakeBoxTexts(), QStringList{QString::fromUtf8(ask.Box)});
+    const bool saved = c.Question == TQuestion::EntryPrint || c.Question == TQuestion::EntryPrintByKey;
     // A save before the print question stored the bill (a new one on the entry form); nothing
     // after the box did.
-    EXPECT_EQ(Bills(), billsBefore + (c.Question == TQuestion::EntryPrint ? 1 : 0));
-    if (c.Question != TQuestion::EntryPrint && c.Question != TQuestion::ModifyPrint)
+    EXPECT_EQ(Bills(), billsBefore + (saved ? 1 : 0));
+    if (!saved && c.Question != TQuestion::ModifyPrint)
         EXPECT_EQ(StoredLines(), linesBefore);
     EXPECT_EQ(VoidBills(), voidBefore);
 }
