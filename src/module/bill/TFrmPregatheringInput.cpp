@@ -202,16 +202,8 @@ bool TFrmPregatheringInput::CreateBill()
     return true;
 }
 
-void TFrmPregatheringInput::showEvent(QShowEvent *event)
-{
-    TFrmBase::showEvent(event);
-    if (!CloseAtShow && !m_shown)
-        Win::Guarded([this] { FormShow(); });
-}
-
 void TFrmPregatheringInput::FormShow()
 {
-    m_shown = true;
     const QString folder = SettingsFolder();
     PanelMain->layout()->activate();
     RestoreSplitter(TBillFormSettings::Read(QStringLiteral("SplitterSize"), QString()));
@@ -230,7 +222,7 @@ void TFrmPregatheringInput::FormShow()
 
 void TFrmPregatheringInput::FormActivate()
 {
-    if (CloseAtShow || !m_shown || m_closed)
+    if (CloseAtShow || !Shown() || m_closed)
         return;
     StartNewBill();
 }
@@ -579,7 +571,7 @@ void TFrmPregatheringInput::FormClose(TCloseAction &)
     m_activation.reset();
     m_service->CancelLookup();
     // A form that closed at once never read the settings, so it keeps the clerk's ones.
-    if (m_shown) {
+    if (Shown()) {
         const QString folder = SettingsFolder();
         TBillFormSettings::Write(QStringLiteral("SplitterSize"), QString::number(SplitterSize()));
         TBillFormSettings::Write(QStringLiteral("PrintTemplate"), QString::number(m_print->RememberedIndex()));

@@ -68,9 +68,9 @@ public:
 
 protected:
     void FormClose(TCloseAction &action) override;
+    void FormShow() override;
     void PanelMainResize() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -80,7 +80,6 @@ private:
 
     void FormCreate();
     bool CreateBill();
-    void FormShow();
     void FormActivate();
     // A new bill with the next number; on failure the form is marked to close and the bill on
     // screen stays.
@@ -121,7 +120,6 @@ private:
     std::unique_ptr<TFormActivation> m_activation;
     QString m_firstItemName;
     QString m_lastSavedNumber;
-    bool m_shown = false;
     bool m_closed = false;
     bool m_refreshing = false;
 };

@@ -164,16 +164,8 @@ bool TFrmprepgatheringModify::CreateForm()
     return true;
 }
 
-void TFrmprepgatheringModify::showEvent(QShowEvent *event)
-{
-    TFrmBase::showEvent(event);
-    if (!CloseAtShow && !m_shown)
-        Win::Guarded([this] { FormShow(); });
-}
-
 void TFrmprepgatheringModify::FormShow()
 {
-    m_shown = true;
     PanelMain->layout()->activate();
     RestoreSplitter(TBillFormSettings::Read(QStringLiteral("SplitterSize"), QString()));
     m_print->SelectRemembered(TBillFormSettings::Read(QStringLiteral("PrintTemplate"), QStringLiteral("0")));

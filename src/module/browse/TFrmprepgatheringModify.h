@@ -73,7 +73,7 @@ public:
 
 protected:
     void FormClose(TCloseAction &action) override;
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
 
 private:
     enum class TStep { First, Previous, Next, Last };
@@ -82,7 +82,6 @@ private:
     void ConnectHandlers();
     void FormCreate();
     bool CreateForm();
-    void FormShow();
 
     // One navigation SELECT and what follows from its answer.
     void Navigate(TStep step);
@@ -123,6 +122,5 @@ private:
     QString m_workMonth;
     QString m_tableMonth;
     QString m_currentBill;
-    bool m_shown = false;
     bool m_closed = false;
 };

@@ -284,16 +284,8 @@ int TFrmprepgatheringSearch::ShowModal()
     return result;
 }
 
-void TFrmprepgatheringSearch::showEvent(QShowEvent *event)
-{
-    TFrmBase::showEvent(event);
-    if (!CloseAtShow && !m_shown)
-        Win::Guarded([this] { FormShow(); });
-}
-
 void TFrmprepgatheringSearch::FormShow()
 {
-    m_shown = true;
     if (m_mode == QLatin1String("del"))
         btnDel->show();
     if (m_detailView)
@@ -312,7 +304,7 @@ void TFrmprepgatheringSearch::FormClose(TCloseAction &)
     m_closed = true;
     m_service.reset();
     // A window that closed at once never read the settings, so it keeps the clerk's ones.
-    if (m_shown) {
+    if (Shown()) {
         TBillFormSettings::Write(QStringLiteral("SplitterSize"), QString::number(SplitterSize()));
         TBillFormSettings::Write(QStringLiteral("PrintTemplate"), QString::number(m_print->RememberedIndex()));
     }

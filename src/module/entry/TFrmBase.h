@@ -12,7 +12,8 @@ class QFrame;
 // A derived form's creation runs in its constructor, after the base creation; its close step is
 // FormClose, after which the base close runs: the form's open modal windows are ended (they
 // answer Cancel) and an embedded form is freed from the event loop, once no handler of it runs. A derived form whose creation failed sets
-// CloseAtShow, and the form closes itself once it is shown.
+// CloseAtShow, and the form closes itself once it is shown; otherwise its first show runs
+// FormShow, once.
 class TFrmBase : public TForm {
     Q_OBJECT
 public:
@@ -32,6 +33,10 @@ protected:
     virtual void FormClose(TCloseAction &action);
     // PanelMain has a new size.
     virtual void PanelMainResize();
+    // The form's first show, when its creation succeeded; what it raises is shown to the clerk.
+    virtual void FormShow();
+    // FormShow has been run (a form that closed at once never ran it).
+    bool Shown() const { return m_shown; }
 
     bool CloseAtShow = false;
 
@@ -47,4 +52,5 @@ private:
     QWidget *m_followedParent = nullptr;
     bool m_embedded = false;
     bool m_hostNotified = false;
+    bool m_shown = false;
 };
