@@ -3,7 +3,6 @@
 #include "TBillSheet.h"
 #include "TPaymentRecords.h"
 
-#include "module/browse/TBillPrintHeader.h"
 #include "module/entry/TFrmBase.h"
 #include "module/host/THostDataService.h"
 #include "module/services/TLookupInfo.h"
@@ -101,11 +100,10 @@ private:
     void ToolButton3Click();
     void btnExitClick();
     void ApplyPulledOrders(const TOrderPullChoice &choice);
-    // The last saved bill: the header boxes as shown and that bill's number.
     void PrintBill(bool print);
-    TBillPrintHeader PrintHeader() const;
+    // The last saved bill: the header boxes as shown and that bill's number.
+    TBillPrintHeader SavedBillHeader() const;
     void StampPayment(TPaymentRecord &line) const;
-    Win::HWND Handle() const;
 
     THostDataService m_host;
     std::unique_ptr<TZorvaClass> m_service;

@@ -122,7 +122,6 @@ private:
     void btnExitClick();
     void Splitter1Moved();
     void PrintBill(bool print);
-    Win::HWND Handle() const;
 
     QString m_mode;
     bool m_detailView = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgets/TForm.h"
+#include "platform/win/WindowHandles.h"
 
 class QFrame;
 
@@ -37,6 +38,8 @@ protected:
     virtual void FormShow();
     // FormShow has been run (a form that closed at once never ran it).
     bool Shown() const { return m_shown; }
+    // The form's window handle, the owner of its boxes and modal windows.
+    Win::HWND Handle() const { return Win::HandleOf(const_cast<TFrmBase *>(this)); }
 
     bool CloseAtShow = false;
 
