@@ -107,25 +107,22 @@ void TFrmPregatheringInput::ConnectHandlers()
     }
     for (TFlatEdit *field : {edtkhbm, edtkhzjf, edtbz_})
         field->installEventFilter(this);
-    const std::pair<TToolButton *, void (TFrmPregatheringInput::*)()> clicks[] = {
-        {TBnew, &TFrmPregatheringInput::TBnewClick},
-        {btnSaveBill, &TFrmPregatheringInput::btnSaveBillClick},
-        {btnGd, &TFrmPregatheringInput::btnGdClick},
-        {ToolButton6, &TFrmPregatheringInput::ToolButton6Click},
-        {btnDelete, &TFrmPregatheringInput::btnDeleteClick},
-        {btnInsert, &TFrmPregatheringInput::btnInsertClick},
-        {TBpreview, &TFrmPregatheringInput::TBpreviewClick},
-        {TBprint, &TFrmPregatheringInput::TBprintClick},
-        {ToolButton3, &TFrmPregatheringInput::ToolButton3Click},
-        {btnExit, &TFrmPregatheringInput::btnExitClick},
-    };
     // A tool button takes no focus, so a lookup list stays open under a click: the click ends it
     // first, so that no choice made later lands in the bill the button changed.
-    for (const auto &[button, handler] : clicks)
-        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] {
-            m_service->CancelLookup();
-            (this->*handler)();
-        });
+    ConnectClicks<TFrmPregatheringInput>(
+        {
+            {TBnew, &TFrmPregatheringInput::TBnewClick},
+            {btnSaveBill, &TFrmPregatheringInput::btnSaveBillClick},
+            {btnGd, &TFrmPregatheringInput::btnGdClick},
+            {ToolButton6, &TFrmPregatheringInput::ToolButton6Click},
+            {btnDelete, &TFrmPregatheringInput::btnDeleteClick},
+            {btnInsert, &TFrmPregatheringInput::btnInsertClick},
+            {TBpreview, &TFrmPregatheringInput::TBpreviewClick},
+            {TBprint, &TFrmPregatheringInput::TBprintClick},
+            {ToolButton3, &TFrmPregatheringInput::ToolButton3Click},
+            {btnExit, &TFrmPregatheringInput::btnExitClick},
+        },
+        [this] { m_service->CancelLookup(); });
 }
 
 void TFrmPregatheringInput::FormCreate()

@@ -92,26 +92,23 @@ void TFrmprepgatheringModify::BuildLayout()
 
 void TFrmprepgatheringModify::ConnectHandlers()
 {
-    const std::pair<TToolButton *, void (TFrmprepgatheringModify::*)()> clicks[] = {
-        {ToolButton4, &TFrmprepgatheringModify::ToolButton4Click},
-        {btnSave, &TFrmprepgatheringModify::btnSaveClick},
-        {btnFirst, &TFrmprepgatheringModify::btnFirstClick},
-        {btnprev, &TFrmprepgatheringModify::btnprevClick},
-        {btnnext, &TFrmprepgatheringModify::btnnextClick},
-        {btnlast, &TFrmprepgatheringModify::btnlastClick},
-        {btnbillno, &TFrmprepgatheringModify::btnbillnoClick},
-        {TBpreview, &TFrmprepgatheringModify::TBpreviewClick},
-        {TBprint, &TFrmprepgatheringModify::TBprintClick},
-        {ToolButton3, &TFrmprepgatheringModify::ToolButton3Click},
-        {btnExit, &TFrmprepgatheringModify::btnExitClick},
-    };
     // A tool button takes no focus, so a lookup list stays open under a click: the click ends it
     // first, so that no choice made later lands in a bill the button changed.
-    for (const auto &[button, handler] : clicks)
-        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] {
-            m_service->CancelLookup();
-            (this->*handler)();
-        });
+    ConnectClicks<TFrmprepgatheringModify>(
+        {
+            {ToolButton4, &TFrmprepgatheringModify::ToolButton4Click},
+            {btnSave, &TFrmprepgatheringModify::btnSaveClick},
+            {btnFirst, &TFrmprepgatheringModify::btnFirstClick},
+            {btnprev, &TFrmprepgatheringModify::btnprevClick},
+            {btnnext, &TFrmprepgatheringModify::btnnextClick},
+            {btnlast, &TFrmprepgatheringModify::btnlastClick},
+            {btnbillno, &TFrmprepgatheringModify::btnbillnoClick},
+            {TBpreview, &TFrmprepgatheringModify::TBpreviewClick},
+            {TBprint, &TFrmprepgatheringModify::TBprintClick},
+            {ToolButton3, &TFrmprepgatheringModify::ToolButton3Click},
+            {btnExit, &TFrmprepgatheringModify::btnExitClick},
+        },
+        [this] { m_service->CancelLookup(); });
 }
 
 void TFrmprepgatheringModify::FormCreate()

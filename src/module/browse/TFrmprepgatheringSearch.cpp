@@ -167,7 +167,7 @@ void TFrmprepgatheringSearch::BuildLayout()
 
 void TFrmprepgatheringSearch::ConnectHandlers()
 {
-    const std::pair<TToolButton *, void (TFrmprepgatheringSearch::*)()> clicks[] = {
+    ConnectClicks<TFrmprepgatheringSearch>({
         {btndep, &TFrmprepgatheringSearch::btndepClick},
         {btnYM, &TFrmprepgatheringSearch::btnYMClick},
         {btnFirst, &TFrmprepgatheringSearch::btnFirstClick},
@@ -181,9 +181,7 @@ void TFrmprepgatheringSearch::ConnectHandlers()
         {TBprint, &TFrmprepgatheringSearch::TBprintClick},
         {ToolButton3, &TFrmprepgatheringSearch::ToolButton3Click},
         {btnExit, &TFrmprepgatheringSearch::btnExitClick},
-    };
-    for (const auto &[button, handler] : clicks)
-        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+    });
     Win::ConnectGuarded(Splitter1, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
 }
 

@@ -1,7 +1,14 @@
 #pragma once
 
 #include "platform/widgets/TForm.h"
+#include "platform/win/ApplicationErrors.h"
 #include "platform/win/WindowHandles.h"
+
+#include <QAbstractButton>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QFrame;
 
@@ -40,6 +47,20 @@ protected:
     bool Shown() const { return m_shown; }
     // The form's window handle, the owner of its boxes and modal windows.
     Win::HWND Handle() const { return Win::HandleOf(const_cast<TFrmBase *>(this)); }
+    // Each button's click runs its handler of the derived form Form, after before where one is
+    // given; what they raise is shown to the clerk.
+    template <class Form>
+    void ConnectClicks(std::initializer_list<std::pair<QAbstractButton *, void (Form::*)()>> clicks,
+                       const std::function<void()> &before = {})
+    {
+        Form *form = static_cast<Form *>(this);
+        for (const auto &[button, handler] : clicks)
+            Win::ConnectGuarded(button, &QAbstractButton::clicked, this, [form, handler = handler, before] {
+                if (before)
+                    before();
+                (form->*handler)();
+            });
+    }
 
     bool CloseAtShow = false;
 
