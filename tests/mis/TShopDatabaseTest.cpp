@@ -1,5 +1,6 @@
 #include "THostCalls.h"
 
+#include "mis/store/TBatchInsert.h"
 #include "mis/store/TShopDatabase.h"
 #include "mis/store/TShopTransaction.h"
 #include "mis/store/TPgConnection.h"
@@ -243,6 +244,57 @@ TEST_P(ShopDatabase, OpeningAShopGivesItsMonthsTheIndexesTheyLack)
     EXPECT_TRUE(lines) << lines.Error().toStdString();
 }
 
+// The last statements of a transaction go with its commit (in one round trip to a server): all
+// of them or, when one fails, none of the transaction.
+TEST_P(ShopDatabase, CommitWithStoresTheLastStatementsWithTheCommitOrNothingOfTheTransaction)
+{
+    TTestHost host(On({.Demo = false}));
+    TShopDatabase &db = host.Database();
+    const QString insert = QStringLiteral("INSERT INTO tbzffs (f_zffsbm,f_zffsmc) VALUES (?,?)");
+    const QString count = QStringLiteral("SELECT count(*) FROM tbzffs");
+    {
+        TShopTransaction transaction(db);
+        ASSERT_TRUE(transaction.Start());
+        ASSERT_TRUE(db.Execute(insert, {QStringLiteral("01"), QStringLiteral("现金")}));
+        auto failed = transaction.CommitWith({{insert, {QStringLiteral("02"), QStringLiteral("支票")}},
+                                              {insert, {QStringLiteral("01"), QStringLiteral("又一个现金")}},
+                                              {insert, {QStringLiteral("03"), QStringLiteral("信用卡")}}});
+        ASSERT_FALSE(failed);
+        EXPECT_FALSE(failed.Error().isEmpty());
+    }
+    EXPECT_EQ(host.Select(count), QStringList{QStringLiteral("0")});
+    EXPECT_FALSE(db.InTransaction());
+
+    // 300 rows of two columns are more than one INSERT takes.
+    QList<QVariantList> rows;
+    for (int r = 0; r < 300; ++r)
+        rows.append({QStringLiteral("M%1").arg(r, 3, 10, QLatin1Char('0')), QStringLiteral("方式%1").arg(r)});
+    const QList<TSqlStatement> inserts =
+        TBatchInsert::Statements(QStringLiteral("tbzffs"), {QStringLiteral("f_zffsbm"), QStringLiteral("f_zffsmc")}, rows);
+    EXPECT_EQ(inserts.size(), 2);
+    {
+        TShopTransaction transaction(db);
+        ASSERT_TRUE(transaction.Start());
+        ASSERT_TRUE(db.Execute(insert, {QStringLiteral("01"), QStringLiteral("现金")}));
+        ASSERT_TRUE(transaction.CommitWith(inserts));
+    }
+    EXPECT_EQ(host.Select(count), QStringList{QStringLiteral("301")});
+    EXPECT_EQ(host.Select(QStringLiteral("SELECT f_zffsmc FROM tbzffs WHERE f_zffsbm='M299'")), QStringList{QStringLiteral("方式299")});
+    EXPECT_FALSE(db.InTransaction());
+
+    // A transaction that wrote nothing commits and rolls back as well.
+    for (bool commit : {true, false}) {
+        TShopTransaction transaction(db);
+        ASSERT_TRUE(transaction.Start());
+        EXPECT_TRUE(db.InTransaction());
+        if (commit) {
+            EXPECT_TRUE(transaction.Commit());
+        }
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(host.Select(count), QStringList{QStringLiteral("301")});
+}
+
 TEST(TPgShopDatabase, ADroppedConnectionIsMadeAgainButNotInsideATransactionOnPostgreSQL)
 {
     if (!TTestHost::CanRun(TSqlDialect::Postgres))
@@ -268,6 +320,36 @@ TEST(TPgShopDatabase, ADroppedConnectionIsMadeAgainButNotInsideATransactionOnPos
         dropConnection();
         EXPECT_FALSE(host.Database().Execute(QStringLiteral("INSERT INTO tbzffs (f_zffsbm,f_zffsmc) VALUES ('02','支票')")));
         EXPECT_FALSE(transaction.Commit());
+    }
+    EXPECT_EQ(host.Select(QStringLiteral("SELECT count(*) FROM tbzffs")), QStringList{QStringLiteral("0")});
+
+    // The same with the last statements sent with the commit: the transaction is gone.
+    {
+        TShopTransaction transaction(host.Database());
+        ASSERT_TRUE(transaction.Start());
+        ASSERT_TRUE(host.Database().Execute(QStringLiteral("INSERT INTO tbzffs (f_zffsbm,f_zffsmc) VALUES ('01','现金')")));
+        dropConnection();
+        EXPECT_FALSE(transaction.CommitWith({{QStringLiteral("INSERT INTO tbzffs (f_zffsbm,f_zffsmc) VALUES ('02','支票')"), {}}}));
+    }
+    EXPECT_EQ(host.Select(QStringLiteral("SELECT count(*) FROM tbzffs")), QStringList{QStringLiteral("0")});
+
+    // A connection dropped between transactions is made again for the next one, whose BEGIN
+    // goes with its first statement.
+    dropConnection();
+    {
+        TShopTransaction transaction(host.Database());
+        ASSERT_TRUE(transaction.Start());
+        auto inserted = host.Database().Execute(QStringLiteral("INSERT INTO tbzffs (f_zffsbm,f_zffsmc) VALUES ('01','现金')"));
+        ASSERT_TRUE(inserted) << inserted.Error().toStdString();
+        dropConnection();
+        EXPECT_FALSE(transaction.Commit()) << "the first statement ran in the transaction that went";
+    }
+    // A whole transaction sent with its commit is not sent again: the server may have made it.
+    dropConnection();
+    {
+        TShopTransaction transaction(host.Database());
+        ASSERT_TRUE(transaction.Start());
+        EXPECT_FALSE(transaction.CommitWith({{QStringLiteral("INSERT INTO tbzffs (f_zffsbm,f_zffsmc) VALUES ('02','支票')"), {}}}));
     }
     EXPECT_EQ(host.Select(QStringLiteral("SELECT count(*) FROM tbzffs")), QStringList{QStringLiteral("0")});
 }

@@ -114,35 +114,32 @@ Result<QString> TBillStore::AllocateNumber(const QString &month)
     return Numbered(number->Rows.value(0).value(0).toLongLong(), month);
 }
 
-Result<void> TBillStore::WriteLines(const QString &month, const TBillRecord &bill)
+QList<TSqlStatement> TBillStore::LineStatements(const QString &month, const TBillRecord &bill)
 {
     // One statement for each kind of line.
     const QString receipt = QStringLiteral("0");
-    TBatchInsert payments(m_db, Table(month, "yskmxcb"),
-                          {QStringLiteral("f_djh"), QStringLiteral("f_bmbm"), QStringLiteral("f_sfbz"), QStringLiteral("f_dnxh"),
-                           QStringLiteral("f_zffsbm"), QStringLiteral("f_zfje"), QStringLiteral("f_zph"),
-                           QStringLiteral("f_czrbm"), QStringLiteral("f_czrmc"), QStringLiteral("f_czsj")});
+    QList<QVariantList> payments, items;
     for (int line = 0; line < bill.Payments.size(); ++line) {
         const TBillRecord::TPayment &p = bill.Payments.at(line);
-        if (auto added = payments.Add({bill.f_djh, bill.f_bmbm, receipt, line, p.f_zffsbm, p.f_zfje, p.f_zph, p.f_czrbm,
-                                       p.f_czrmc, p.f_czsj});
-            !added)
-            return added;
+        payments.append({bill.f_djh, bill.f_bmbm, receipt, line, p.f_zffsbm, p.f_zfje, p.f_zph, p.f_czrbm, p.f_czrmc, p.f_czsj});
     }
-    if (auto done = payments.Finish(); !done)
-        return done;
-    TBatchInsert items(m_db, Table(month, "Ysfxmmx"),
-                       {QStringLiteral("f_djh"), QStringLiteral("f_bmbm"), QStringLiteral("f_sfbz"), QStringLiteral("f_dnxh"),
-                        QStringLiteral("f_csbm"), QStringLiteral("f_sfxmbm"), QStringLiteral("f_sfje"), QStringLiteral("f_hkye"),
-                        QStringLiteral("f_qtje"), QStringLiteral("f_qtze"), QStringLiteral("f_sfxmbz"), QStringLiteral("f_ddh")});
     for (int line = 0; line < bill.Items.size(); ++line) {
         const TBillRecord::TItem &i = bill.Items.at(line);
-        if (auto added = items.Add({bill.f_djh, bill.f_bmbm, receipt, line, bill.f_csbm, i.f_sfxmbm, i.f_sfje, i.f_hkye,
-                                    i.f_qtje, i.f_qtze, i.f_sfxmbz, i.f_ddh});
-            !added)
-            return added;
+        items.append({bill.f_djh, bill.f_bmbm, receipt, line, bill.f_csbm, i.f_sfxmbm, i.f_sfje, i.f_hkye, i.f_qtje, i.f_qtze,
+                      i.f_sfxmbz, i.f_ddh});
     }
-    return items.Finish();
+    return TBatchInsert::Statements(Table(month, "yskmxcb"),
+                                    {QStringLiteral("f_djh"), QStringLiteral("f_bmbm"), QStringLiteral("f_sfbz"),
+                                     QStringLiteral("f_dnxh"), QStringLiteral("f_zffsbm"), QStringLiteral("f_zfje"),
+                                     QStringLiteral("f_zph"), QStringLiteral("f_czrbm"), QStringLiteral("f_czrmc"),
+                                     QStringLiteral("f_czsj")},
+                                    payments)
+           + TBatchInsert::Statements(Table(month, "Ysfxmmx"),
+                                      {QStringLiteral("f_djh"), QStringLiteral("f_bmbm"), QStringLiteral("f_sfbz"),
+                                       QStringLiteral("f_dnxh"), QStringLiteral("f_csbm"), QStringLiteral("f_sfxmbm"),
+                                       QStringLiteral("f_sfje"), QStringLiteral("f_hkye"), QStringLiteral("f_qtje"),
+                                       QStringLiteral("f_qtze"), QStringLiteral("f_sfxmbz"), QStringLiteral("f_ddh")},
+                                      items);
 }
 
 Result<QString> TBillStore::SaveNew(const QString &month, TBillRecord bill)
@@ -156,16 +153,14 @@ Result<QString> TBillStore::SaveNew(const QString &month, TBillRecord bill)
     if (!number)
         return number;
     bill.f_djh = *number;
+    // The header, the lines and the commit go together, so the month's number is let go soon.
     const QString header = QStringLiteral("INSERT INTO %1 (f_djh,f_bmbm,f_sfbz,f_zdrq,f_csbm,f_zdrbm,f_zdrmc,f_bz,f_trbz)"
                                           " VALUES (?,?,'0',?,?,?,?,?,'0')")
                                .arg(Table(month, "Yskmxzb"));
-    if (auto done = m_db.Execute(header, {bill.f_djh, bill.f_bmbm, bill.f_zdrq, bill.f_csbm, bill.f_zdrbm,
-                                          bill.f_zdrmc, bill.f_bz});
-        !done)
-        return Failure(done.Error());
-    if (auto done = WriteLines(month, bill); !done)
-        return Failure(done.Error());
-    if (auto committed = transaction.Commit(); !committed)
+    if (auto committed = transaction.CommitWith(
+            QList<TSqlStatement>{{header, {bill.f_djh, bill.f_bmbm, bill.f_zdrq, bill.f_csbm, bill.f_zdrbm, bill.f_zdrmc, bill.f_bz}}}
+            + LineStatements(month, bill));
+        !committed)
         return Failure(committed.Error());
     return bill.f_djh;
 }
@@ -205,20 +200,12 @@ Result<void> TBillStore::SaveModified(const QString &month, const QString &today
     if (auto kept = KeepStoredLines(*stored, bill); !kept)
         return kept;
     const QString keys = QString::fromLatin1(LineKeys);
-    for (const char *suffix : {"yskmxcb", "Ysfxmmx"}) {
-        if (auto done = m_db.Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Table(month, suffix), keys),
-                                     {bill.f_djh, bill.f_bmbm});
-            !done)
-            return done;
-    }
-    if (auto done = m_db.Execute(QStringLiteral("UPDATE %1 SET f_csbm=?,f_zdrbm=?,f_zdrmc=?,f_bz=? WHERE %2")
-                                     .arg(Table(month, "Yskmxzb"), keys),
-                                 {bill.f_csbm, bill.f_zdrbm, bill.f_zdrmc, bill.f_bz, bill.f_djh, bill.f_bmbm});
-        !done)
-        return done;
-    if (auto done = WriteLines(month, bill); !done)
-        return done;
-    return transaction.Commit();
+    QList<TSqlStatement> statements;
+    for (const char *suffix : {"yskmxcb", "Ysfxmmx"})
+        statements.append({QStringLiteral("DELETE FROM %1 WHERE %2").arg(Table(month, suffix), keys), {bill.f_djh, bill.f_bmbm}});
+    statements.append({QStringLiteral("UPDATE %1 SET f_csbm=?,f_zdrbm=?,f_zdrmc=?,f_bz=? WHERE %2").arg(Table(month, "Yskmxzb"), keys),
+                       {bill.f_csbm, bill.f_zdrbm, bill.f_zdrmc, bill.f_bz, bill.f_djh, bill.f_bmbm}});
+    return transaction.CommitWith(statements + LineStatements(month, bill));
 }
 
 Result<void> TBillStore::Void(const QString &month, const QString &number, const QString &department,

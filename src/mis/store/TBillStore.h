@@ -59,7 +59,8 @@ private:
     static Result<QString> Numbered(qint64 number, const QString &month);
     // Inside the saving transaction: the month's next number, locked until it commits.
     Result<QString> AllocateNumber(const QString &month);
-    Result<void> WriteLines(const QString &month, const TBillRecord &bill);
+    // The INSERTs of the bill's payment and item lines.
+    static QList<TSqlStatement> LineStatements(const QString &month, const TBillRecord &bill);
     Result<QString> StoredState(const QString &month, const QString &number, const QString &department);
 
     TShopDatabase &m_db;

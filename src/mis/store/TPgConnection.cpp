@@ -60,6 +60,29 @@ QByteArray ParameterText(const QVariant &value)
     }
 }
 
+// The parameters as libpq takes them: texts, a null pointer for a null.
+struct TParameterTexts {
+    explicit TParameterTexts(const QVariantList &params)
+    {
+        Values.reserve(size_t(params.size()));
+        for (const QVariant &param : params) {
+            const bool isNull = !param.isValid() || param.isNull();
+            Values.push_back(isNull ? QByteArray() : ParameterText(param));
+            Pointers.push_back(isNull ? nullptr : Values.back().constData());
+        }
+    }
+    std::vector<QByteArray> Values;
+    std::vector<const char *> Pointers;
+};
+
+QString ErrorOf(const PGresult *result)
+{
+    const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return primary ? QString::fromUtf8(primary) : QString();
+}
+
+const char *const LostTransaction = "与数据库服务器的连接在事务中断开，事务已撤销。";
+
 void IgnoreNotice(void *, const char *) {}
 
 } // namespace
@@ -133,30 +156,32 @@ QString TPgConnection::NumberedPlaceholders(const QString &sql)
     return out;
 }
 
+void TPgConnection::Reset()
+{
+    PQreset(m_conn);
+    // A connection dropped in the middle of a pipeline may still be marked as in one.
+    if (PQpipelineStatus(m_conn) != PQ_PIPELINE_OFF)
+        (void)PQexitPipelineMode(m_conn);
+}
+
 Result<std::shared_ptr<pg_result>> TPgConnection::Exec(const QString &sql, const QVariantList &params)
 {
     const QByteArray text = NumberedPlaceholders(sql).toUtf8();
-    std::vector<QByteArray> values;
-    std::vector<const char *> pointers;
-    values.reserve(size_t(params.size()));
-    for (const QVariant &param : params) {
-        const bool isNull = !param.isValid() || param.isNull();
-        values.push_back(isNull ? QByteArray() : ParameterText(param));
-        pointers.push_back(isNull ? nullptr : values.back().constData());
-    }
+    const TParameterTexts values(params);
     if (m_transactionLost) {
         // The transaction went with the connection: only its rollback is answered, by making
         // the connection again.
         if (sql.trimmed().compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) != 0)
-            return Failure(QStringLiteral("与数据库服务器的连接在事务中断开，事务已撤销。"));
+            return Failure(QString::fromUtf8(LostTransaction));
         m_transactionLost = false;
-        PQreset(m_conn);
+        Reset();
         return std::shared_ptr<pg_result>();
     }
     const bool inTransaction = InTransaction();
     auto run = [&] {
-        return std::shared_ptr<pg_result>(
-            PQexecParams(m_conn, text.constData(), int(params.size()), nullptr, pointers.data(), nullptr, nullptr, 0), PQclear);
+        return std::shared_ptr<pg_result>(PQexecParams(m_conn, text.constData(), int(params.size()), nullptr,
+                                                       values.Pointers.data(), nullptr, nullptr, 0),
+                                          PQclear);
     };
     std::shared_ptr<pg_result> result = run();
     ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
@@ -166,7 +191,7 @@ Result<std::shared_ptr<pg_result>> TPgConnection::Exec(const QString &sql, const
         if (inTransaction) {
             m_transactionLost = true;
         } else {
-            PQreset(m_conn);
+            Reset();
             if (PQstatus(m_conn) == CONNECTION_OK) {
                 result = run();
                 status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
@@ -174,10 +199,86 @@ Result<std::shared_ptr<pg_result>> TPgConnection::Exec(const QString &sql, const
         }
     }
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        const char *primary = result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        return Failure(primary ? QString::fromUtf8(primary) : ConnectionError());
+        const QString error = ErrorOf(result.get());
+        return Failure(error.isEmpty() ? ConnectionError() : error);
     }
     return result;
+}
+
+Result<std::shared_ptr<pg_result>> TPgConnection::SendPipeline(const QList<TSqlStatement> &statements)
+{
+    if (PQenterPipelineMode(m_conn) != 1)
+        return Failure(ConnectionError());
+    QString failure;
+    int sent = 0;
+    for (const TSqlStatement &statement : statements) {
+        const QByteArray text = NumberedPlaceholders(statement.Sql).toUtf8();
+        const TParameterTexts values(statement.Params);
+        if (PQsendQueryParams(m_conn, text.constData(), int(statement.Params.size()), nullptr, values.Pointers.data(),
+                              nullptr, nullptr, 0)
+            != 1) {
+            failure = ConnectionError();
+            break;
+        }
+        ++sent;
+    }
+    if (PQpipelineSync(m_conn) != 1 && failure.isEmpty())
+        failure = ConnectionError();
+    // Each statement's results end with a null, the pipeline with its sync point; after a
+    // failure the server answers the statements it skipped as aborted.
+    std::shared_ptr<pg_result> last;
+    int ended = 0;
+    for (;;) {
+        PGresult *raw = PQgetResult(m_conn);
+        if (!raw) {
+            if (PQstatus(m_conn) == CONNECTION_BAD || ++ended > sent)
+                break;
+            continue;
+        }
+        std::shared_ptr<pg_result> result(raw, PQclear);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+            last = result;
+        else if (status != PGRES_PIPELINE_ABORTED && failure.isEmpty())
+            failure = ErrorOf(raw).isEmpty() ? QString::fromUtf8(PQresStatus(status)) : ErrorOf(raw);
+    }
+    if (PQstatus(m_conn) == CONNECTION_BAD && failure.isEmpty())
+        failure = ConnectionError();
+    if (PQstatus(m_conn) != CONNECTION_BAD && PQexitPipelineMode(m_conn) != 1 && failure.isEmpty())
+        failure = ConnectionError();
+    if (!failure.isEmpty())
+        return Failure(failure);
+    if (sent < int(statements.size()))
+        return Failure(ConnectionError());
+    return last;
+}
+
+Result<TQueryResult> TPgConnection::Pipeline(const QList<TSqlStatement> &statements)
+{
+    if (m_transactionLost)
+        return Failure(QString::fromUtf8(LostTransaction));
+    const bool inTransaction = InTransaction();
+    const bool commits = !statements.isEmpty()
+                         && statements.last().Sql.trimmed().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
+    auto answered = SendPipeline(statements);
+    // As for one statement: a dropped connection is made again and the statements sent again,
+    // unless a transaction was open before them, which went with the connection, or they end
+    // with a COMMIT, which the server may have made before the connection went (the next
+    // statement makes the connection again).
+    if (!answered && PQstatus(m_conn) == CONNECTION_BAD) {
+        if (inTransaction) {
+            m_transactionLost = true;
+        } else if (!commits) {
+            Reset();
+            if (PQstatus(m_conn) == CONNECTION_OK)
+                answered = SendPipeline(statements);
+        }
+    }
+    if (!answered)
+        return Failure(answered.Error().isEmpty() ? ConnectionError() : answered.Error());
+    return Rows(answered->get());
 }
 
 Result<TQueryResult> TPgConnection::Query(const QString &sql, const QVariantList &params)
@@ -185,8 +286,12 @@ Result<TQueryResult> TPgConnection::Query(const QString &sql, const QVariantList
     auto executed = Exec(sql, params);
     if (!executed)
         return Failure(executed.Error());
+    return Rows(executed->get());
+}
+
+TQueryResult TPgConnection::Rows(const PGresult *result)
+{
     TQueryResult rows;
-    const PGresult *result = executed->get();
     if (!result)
         return rows;
     const int columns = PQnfields(result);

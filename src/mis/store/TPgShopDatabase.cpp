@@ -28,7 +28,15 @@ Result<std::unique_ptr<TPgShopDatabase>> TPgShopDatabase::Open(const QString &co
 
 Result<TQueryResult> TPgShopDatabase::Run(const QString &sql, const QVariantList &params)
 {
-    return m_connection->Query(sql, params);
+    if (!m_beginPending)
+        return m_connection->Query(sql, params);
+    m_beginPending = false;
+    // A transaction that ends before it sent anything has nothing on the server to end.
+    const QString statement = sql.trimmed();
+    if (statement.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
+        || statement.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0)
+        return TQueryResult();
+    return m_connection->Pipeline({{QStringLiteral("BEGIN"), {}}, {sql, params}});
 }
 
 Result<TQueryResult> TPgShopDatabase::RunReadOnly(const QString &sql)
@@ -40,6 +48,8 @@ Result<TQueryResult> TPgShopDatabase::RunReadOnly(const QString &sql)
                                               | QRegularExpression::DotMatchesEverythingOption);
     if (!query.match(sql).hasMatch())
         return Failure(QStringLiteral("只能执行一条查询语句：%1").arg(sql.trimmed()));
+    if (m_beginPending)
+        return Failure(QStringLiteral("只读查询不能在写事务中执行：%1").arg(sql.trimmed()));
     return m_connection->QueryReadOnly(sql);
 }
 
@@ -61,7 +71,10 @@ Result<void> TPgShopDatabase::BeginSnapshot()
 
 Result<void> TPgShopDatabase::BeginWrite()
 {
-    return Execute(QStringLiteral("BEGIN"));
+    if (InTransaction())
+        return Success(); // as the server takes a BEGIN inside a transaction: with a warning only
+    m_beginPending = true;
+    return Success();
 }
 
 Result<void> TPgShopDatabase::Commit()
@@ -71,6 +84,24 @@ Result<void> TPgShopDatabase::Commit()
         return Failure(QStringLiteral("事务中的语句出错，已回滚。"));
     }
     return TShopDatabase::Commit();
+}
+
+Result<void> TPgShopDatabase::CommitWith(const QList<TSqlStatement> &statements)
+{
+    if (m_connection->TransactionFailed()) {
+        (void)Rollback();
+        return Failure(QStringLiteral("事务中的语句出错，已回滚。"));
+    }
+    QList<TSqlStatement> all;
+    if (m_beginPending)
+        all.append({QStringLiteral("BEGIN"), {}});
+    m_beginPending = false;
+    all += statements;
+    all.append({QStringLiteral("COMMIT"), {}});
+    auto done = m_connection->Pipeline(all);
+    if (!done)
+        return Failure(done.Error());
+    return Success();
 }
 
 Result<void> TPgShopDatabase::LockSchemaChanges()

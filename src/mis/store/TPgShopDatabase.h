@@ -5,7 +5,8 @@
 
 // The shop on a PostgreSQL server, through one libpq connection (TPgConnection). The shop's
 // tables live in the connection's current schema (the first of its search path). A write
-// transaction is READ COMMITTED; the rows that decide it are locked as they are read
+// transaction is READ COMMITTED; its BEGIN goes to the server with its first statement and
+// CommitWith sends its last statements with the COMMIT, so that neither costs a round trip; the rows that decide it are locked as they are read
 // (ForUpdate), and creating tables is serialised between connections by a transaction-scoped
 // advisory lock, so two tills creating a new month's tables at once do not collide. The
 // module's reads must be queries (SELECT or WITH) and run in a read-only transaction of their
@@ -22,7 +23,8 @@ public:
     // Refuses to report a transaction that failed part-way as committed (the server would
     // answer COMMIT with a rollback).
     Result<void> Commit() override;
-    bool InTransaction() const override { return m_connection->InTransaction(); }
+    Result<void> CommitWith(const QList<TSqlStatement> &statements) override;
+    bool InTransaction() const override { return m_beginPending || m_connection->InTransaction(); }
     QString ForUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
 
 protected:
@@ -36,4 +38,5 @@ private:
     TPgShopDatabase(std::unique_ptr<TPgConnection> connection, QString location);
 
     std::unique_ptr<TPgConnection> m_connection;
+    bool m_beginPending = false; // a write transaction begun here, its BEGIN not yet sent
 };

@@ -151,6 +151,15 @@ Result<void> TShopDatabase::Commit()
     return Execute(QStringLiteral("COMMIT"));
 }
 
+Result<void> TShopDatabase::CommitWith(const QList<TSqlStatement> &statements)
+{
+    for (const TSqlStatement &statement : statements) {
+        if (auto done = Execute(statement.Sql, statement.Params); !done)
+            return done;
+    }
+    return Commit();
+}
+
 Result<void> TShopDatabase::Rollback()
 {
     return Execute(QStringLiteral("ROLLBACK"));

@@ -2,6 +2,7 @@
 
 #include "TQueryResult.h"
 #include "TSqlDialect.h"
+#include "TSqlStatement.h"
 
 #include "platform/data/Result.h"
 
@@ -55,6 +56,11 @@ public:
     // true until it commits, as far as the rows that decide it are locked (ForUpdate).
     virtual Result<void> BeginWrite() = 0;
     virtual Result<void> Commit();
+    // The last statements of the write transaction, then its commit; the first that fails is
+    // answered and the transaction is left to be rolled back. A server gets them together with
+    // the COMMIT, in one round trip, so that the rows the transaction locked are let go as soon
+    // as can be.
+    virtual Result<void> CommitWith(const QList<TSqlStatement> &statements);
     Result<void> Rollback();
     // A read transaction in which every read sees the database as it was at the first one, so
     // that a copy of the whole shop is taken at one moment; ended with Rollback.

@@ -22,3 +22,11 @@ Result<void> TShopTransaction::Commit()
         m_active = false;
     return committed;
 }
+
+Result<void> TShopTransaction::CommitWith(const QList<TSqlStatement> &statements)
+{
+    auto committed = m_db.CommitWith(statements);
+    if (committed)
+        m_active = false;
+    return committed;
+}

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "TSqlStatement.h"
+
 #include "platform/data/Result.h"
+
+#include <QList>
 
 class TShopDatabase;
 
@@ -18,6 +22,8 @@ public:
 
     Result<void> Start();
     Result<void> Commit();
+    // The last statements and the commit (TShopDatabase::CommitWith: one round trip to a server).
+    Result<void> CommitWith(const QList<TSqlStatement> &statements);
 
 private:
     TShopDatabase &m_db;
