@@ -61,9 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString translated = adapter.Translate(sql);
     const QString where = adapter.DbType() + (adapter.Target() == TSqlDialect::Postgres ? QStringLiteral(" on PostgreSQL") : QString());
 
-    // PostgreSQL's Like gains an escape clause with a literal of its own.
+    // PostgreSQL's Like gains an escape clause with a literal of its own. The blank before it
+    // may go where a rewrite trims a statement ("Select * from ( ESCAPE '') where rownum<=1"
+    // becomes "ESCAPE '' limit 1").
+    static const QRegularExpression escapeClause(QStringLiteral("\\s*ESCAPE ''"));
     const auto withoutEscape = [&adapter](QString text) {
-        return adapter.Target() == TSqlDialect::Postgres ? text.remove(QStringLiteral(" ESCAPE ''")) : text;
+        return adapter.Target() == TSqlDialect::Postgres ? text.remove(escapeClause) : text;
     };
     if (const auto before = QuotedTexts(withoutEscape(sql))) {
         const auto after = QuotedTexts(withoutEscape(translated));

@@ -186,10 +186,20 @@ private:
             m_pos = at;
             return true;
         }
-        // A character beyond the first plane is named whole, not by half its surrogate pair.
-        const bool pair = c.isHighSurrogate() && m_pos + 1 < size && m_text.at(m_pos + 1).isLowSurrogate();
-        Fail(m_token.Position, QStringLiteral("无法识别“%1”").arg(m_text.mid(m_pos, pair ? 2 : 1)));
+        Fail(m_token.Position, QStringLiteral("无法识别“%1”").arg(CharacterAt(m_pos)));
         return false;
+    }
+
+    // The character at index as a message shows it: a surrogate pair whole, a lone surrogate
+    // (which no message can carry) as its code, U+D800.
+    QString CharacterAt(qsizetype index) const
+    {
+        const QChar c = m_text.at(index);
+        if (c.isHighSurrogate() && index + 1 < m_text.size() && m_text.at(index + 1).isLowSurrogate())
+            return m_text.mid(index, 2);
+        if (c.isSurrogate())
+            return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        return QString(c);
     }
 
     int Add(TFilterExpression::TNode node)

@@ -123,7 +123,9 @@ TEST(TDataSetFilter, TextsThatCannotBeUsedAreRefusedNamingThePosition)
         {"f_Bmbm NOT = '1'", "过滤条件第 12 个字符处应为 LIKE，却是“=”。"},
         {"f_Bmbm LIKE f_Djh", "过滤条件第 13 个字符处应为带引号的匹配文字，却是“f_Djh”。"},
         {"f_Bmbm = '01' # 2", "过滤条件第 15 个字符处无法识别“#”。"},
-        {"f_Bmbm = '01' \U0001F600", "过滤条件第 15 个字符处无法识别“\U0001F600”。"},
+        // A character beyond the 16-bit range is named whole, never half of it.
+        {QString::fromUtf8("f_Bmbm = '01' \U0001D11E"), "过滤条件第 15 个字符处无法识别“\U0001D11E”。"},
+        {QStringLiteral("f_Bmbm = '01' ") + QChar(0xD800), "过滤条件第 15 个字符处无法识别“U+D800”。"},
         {"()", "过滤条件第 2 个字符处的括号里没有条件。"},
         {"f_Bz LIKE 'x%' ESCAPE 'ab'", "过滤条件第 23 个字符处应为带引号的一个转义字符，却是文字“ab”。"},
         {"f_Bz LIKE 'x%' ESCAPE '%'", "过滤条件第 23 个字符处的转义字符不能是“%”。"},
