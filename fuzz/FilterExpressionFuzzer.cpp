@@ -24,7 +24,6 @@ namespace {
 
 using TNode = TFilterExpression::TNode;
 using TKind = TFilterExpression::TNodeKind;
-using TCompare = TFilterExpression::TCompare;
 
 const TDataSet &Rows()
 {
@@ -135,25 +134,6 @@ int Order(const QString &a, const QString &b)
 {
     const int order = QString::compare(Fold(a), Fold(b), Qt::CaseSensitive);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
-}
-
-bool Holds(TCompare op, int order)
-{
-    switch (op) {
-    case TCompare::Equal:
-        return order == 0;
-    case TCompare::NotEqual:
-        return order != 0;
-    case TCompare::Less:
-        return order < 0;
-    case TCompare::LessEqual:
-        return order <= 0;
-    case TCompare::Greater:
-        return order > 0;
-    case TCompare::GreaterEqual:
-        return order >= 0;
-    }
-    return false;
 }
 
 // The pattern as literal pieces between the "%"s (an escaped character is literal).
@@ -267,13 +247,13 @@ bool Passes(const TFilterExpression &e, int index, const TDataSet &ds, int row)
         const QString text = value.isNull() ? QString() : value.toString();
         if (n.Kind == TKind::Like)
             return Like(text, n.Value, n.Escape) != n.Negated;
-        return Holds(n.Operator, Order(text, n.Value));
+        return TFilterExpression::Holds(n.Operator, Order(text, n.Value));
     }
     if (value.isNull())
         return false;
     if (n.Kind == TKind::Like)
         return Like(AsText(type, value), n.Value, n.Escape) != n.Negated;
-    return Holds(n.Operator, Order(AsNumber(type, value), *Literal(type, n.Value)));
+    return TFilterExpression::Holds(n.Operator, Order(AsNumber(type, value), *Literal(type, n.Value)));
 }
 
 // Whether every value of the condition suits its field, as binding demands.

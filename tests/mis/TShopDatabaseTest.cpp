@@ -158,6 +158,41 @@ TEST(TShopDatabase, PacketColumnsTakeTheDeclaredTypeElseTheFirstValueAndWidenWhe
     EXPECT_EQ(ds.Value(1, 4).toDouble(), 2.5);
 }
 
+// The host's recordsets are read straight into a dataset; whatever the values' order, the result
+// must be the one the row-by-row reader settles on.
+TEST_P(ShopDatabase, ResultsReadStraightIntoADatasetEqualTheRowReadersResults)
+{
+    TTestHost host(On());
+    QStringList statements{
+        QStringLiteral("select f_csbm, f_csmc, f_jb, f_mj, null n, f_jb > 1 b from tbcsda order by f_csbm"),
+        QStringLiteral("select f_csbm from tbcsda where 1=0"),
+    };
+    if (GetParam() == TSqlDialect::Sqlite)
+        statements += {
+            // undeclared columns: nulls first, then integers meeting reals and texts
+            QStringLiteral("select null a, 1 b, 2 c, null d union all select 5, 2.5, 'x', null"
+                           " union all select null, 3, 9007199254740993, null"),
+            // declared columns: an integer column meeting a text, a float column an integer
+            QStringLiteral("select f_csbm, f_jb, f_mj from tbcsda union all select 'z', 'text', 1"),
+        };
+    for (const QString &sql : std::as_const(statements)) {
+        SCOPED_TRACE(sql.toStdString());
+        auto rows = host.Database().QueryReadOnly(sql);
+        auto direct = host.Database().QueryReadOnlyDataSet(sql);
+        ASSERT_TRUE(rows && direct) << rows.Error().toStdString() << direct.Error().toStdString();
+        const TDataSet expected = rows->ToDataSet();
+        ASSERT_EQ(direct->FieldCount(), expected.FieldCount());
+        ASSERT_EQ(direct->RecordCount(), expected.RecordCount());
+        for (int f = 0; f < expected.FieldCount(); ++f) {
+            EXPECT_EQ(direct->FieldDef(f).Name, expected.FieldDef(f).Name);
+            EXPECT_EQ(int(direct->FieldDef(f).DataType), int(expected.FieldDef(f).DataType)) << f;
+            for (int r = 0; r < expected.RecordCount(); ++r)
+                EXPECT_EQ(direct->Value(r, f), expected.Value(r, f)) << r << "," << f;
+        }
+    }
+    EXPECT_FALSE(host.Database().QueryReadOnlyDataSet(QStringLiteral("delete from tbcsda")));
+}
+
 TEST_P(ShopDatabase, PacketColumnsTakeTheTypesOfTheStoresColumnsAndExpressions)
 {
     TTestHost host(On());

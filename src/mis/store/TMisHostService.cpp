@@ -116,19 +116,20 @@ Result<QString> TMisHostService::SelectText(const QString &sql)
 
 bool TMisHostService::QuerySql(QVariantList &args, QStringList &errors)
 {
-    auto rows = Select(args.at(0).toString());
+    auto rows = m_db.QueryReadOnlyDataSet(m_adapter.Translate(args.at(0).toString()));
     if (!rows)
         return Fail(errors, rows.Error());
-    args[1] = rows->ToDataSet().Data();
+    args[1] = rows->Data();
     return true;
 }
 
+// The rows go from the store straight into the recordset's dataset, which is handed over whole.
 bool TMisHostService::QueryRecordset(QVariantList &args, QStringList &errors)
 {
-    auto rows = Select(args.at(0).toString());
+    auto rows = m_db.QueryReadOnlyDataSet(m_adapter.Translate(args.at(0).toString()));
     if (!rows)
         return Fail(errors, rows.Error());
-    args[1] = QVariant::fromValue(TRecordset(rows->ToDataSet()));
+    args[1] = QVariant::fromValue(TRecordset(std::move(*rows)));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "TPgConnection.h"
 
+#include "platform/data/TDataSetBuilder.h"
+
 #include <libpq-fe.h>
 
 #include <vector>
@@ -338,15 +340,63 @@ Result<void> TPgConnection::Execute(const QString &sql, const QVariantList &para
     return Success();
 }
 
-Result<TQueryResult> TPgConnection::QueryReadOnly(const QString &sql)
+template <typename TRead>
+auto TPgConnection::ReadOnly(const QString &sql, TRead read) -> decltype(read())
 {
     if (InTransaction())
         return Failure(QStringLiteral("只读查询不能在写事务中执行：%1").arg(sql.trimmed()));
     if (auto begun = Execute(QStringLiteral("BEGIN READ ONLY")); !begun)
         return Failure(begun.Error());
-    auto rows = Query(sql);
+    auto rows = read();
     // Rolled back, not committed: whatever the statement changed of the session's settings
     // (set_config) goes with it.
     (void)Execute(QStringLiteral("ROLLBACK"));
     return rows;
+}
+
+Result<TQueryResult> TPgConnection::QueryReadOnly(const QString &sql)
+{
+    return ReadOnly(sql, [&] { return Query(sql); });
+}
+
+// The server's text of each cell goes into the dataset's columns as it is converted.
+Result<TDataSet> TPgConnection::QueryReadOnlyDataSet(const QString &sql)
+{
+    return ReadOnly(sql, [&]() -> Result<TDataSet> {
+        auto executed = Exec(sql, {});
+        if (!executed)
+            return Failure(executed.Error());
+        const PGresult *result = executed->get();
+        if (!result)
+            return TDataSet();
+        const int columns = PQnfields(result);
+        QList<TFieldDef> fields;
+        for (int c = 0; c < columns; ++c) {
+            TFieldDef def;
+            def.Name = QString::fromUtf8(PQfname(result, c));
+            def.DataType = TypeOf(PQftype(result, c));
+            fields.append(def);
+        }
+        TDataSetBuilder rows(fields);
+        const int count = PQntuples(result);
+        rows.Reserve(count);
+        for (int r = 0; r < count; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                if (PQgetisnull(result, r, c)) {
+                    rows.AddNull();
+                    continue;
+                }
+                const QByteArrayView text(PQgetvalue(result, r, c), PQgetlength(result, r, c));
+                if (PQftype(result, c) == BoolOid)
+                    rows.AddInteger(text.startsWith('t') ? 1 : 0);
+                else if (fields.at(c).DataType == TFieldType::Integer)
+                    rows.AddInteger(text.toLongLong());
+                else if (fields.at(c).DataType == TFieldType::Float)
+                    rows.AddFloat(text.toDouble());
+                else
+                    rows.AddUtf8(text);
+            }
+        }
+        return rows.Take();
+    });
 }

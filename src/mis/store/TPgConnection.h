@@ -42,6 +42,8 @@ public:
     // The statement in a read-only transaction of its own, rolled back at the end: the server
     // refuses any write in it, and settings it changes do not outlast it.
     Result<TQueryResult> QueryReadOnly(const QString &sql);
+    // The same, the rows converted straight into a dataset's columns.
+    Result<TDataSet> QueryReadOnlyDataSet(const QString &sql);
 
     bool InTransaction() const;
     // In a transaction that a failed statement has spoilt: it can only be rolled back.
@@ -62,6 +64,9 @@ private:
     // The connection made again after the server or the network dropped it.
     void Reset();
     static TQueryResult Rows(const struct pg_result *result);
+    // read() inside a read-only transaction of its own, rolled back afterwards.
+    template <typename TRead>
+    auto ReadOnly(const QString &sql, TRead read) -> decltype(read());
 
     pg_conn *m_conn;
     bool m_transactionLost = false; // the connection dropped inside a transaction not yet rolled back

@@ -39,18 +39,46 @@ Result<TQueryResult> TPgShopDatabase::Run(const QString &sql, const QVariantList
     return m_connection->Pipeline({{QStringLiteral("BEGIN"), {}}, {sql, params}});
 }
 
-Result<TQueryResult> TPgShopDatabase::RunReadOnly(const QString &sql)
+namespace {
+
+// A read-only transaction still lets SET, COPY, BEGIN or COMMIT through, which would change the
+// connection the host keeps working on; the module's reads are queries.
+bool IsQuery(const QString &sql)
 {
-    // A read-only transaction still lets SET, COPY, BEGIN or COMMIT through, which would change
-    // the connection the host keeps working on; the module's reads are queries.
     static const QRegularExpression query(QStringLiteral("^(?:\\s|--[^\\n]*\\n|/\\*.*?\\*/|\\()*(select|with)\\b"),
                                           QRegularExpression::CaseInsensitiveOption
                                               | QRegularExpression::DotMatchesEverythingOption);
-    if (!query.match(sql).hasMatch())
-        return Failure(QStringLiteral("只能执行一条查询语句：%1").arg(sql.trimmed()));
+    return query.match(sql).hasMatch();
+}
+
+TFailure NotAQuery(const QString &sql)
+{
+    return Failure(QStringLiteral("只能执行一条查询语句：%1").arg(sql.trimmed()));
+}
+
+TFailure InWriteTransaction(const QString &sql)
+{
+    return Failure(QStringLiteral("只读查询不能在写事务中执行：%1").arg(sql.trimmed()));
+}
+
+} // namespace
+
+Result<TQueryResult> TPgShopDatabase::RunReadOnly(const QString &sql)
+{
+    if (!IsQuery(sql))
+        return NotAQuery(sql);
     if (m_beginPending)
-        return Failure(QStringLiteral("只读查询不能在写事务中执行：%1").arg(sql.trimmed()));
+        return InWriteTransaction(sql);
     return m_connection->QueryReadOnly(sql);
+}
+
+Result<TDataSet> TPgShopDatabase::RunReadOnlyDataSet(const QString &sql)
+{
+    if (!IsQuery(sql))
+        return NotAQuery(sql);
+    if (m_beginPending)
+        return InWriteTransaction(sql);
+    return m_connection->QueryReadOnlyDataSet(sql);
 }
 
 Result<QStringList> TPgShopDatabase::TableNames()

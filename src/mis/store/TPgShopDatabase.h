@@ -30,6 +30,7 @@ public:
 protected:
     Result<TQueryResult> Run(const QString &sql, const QVariantList &params) override;
     Result<TQueryResult> RunReadOnly(const QString &sql) override;
+    Result<TDataSet> RunReadOnlyDataSet(const QString &sql) override;
     Result<void> LockSchemaChanges() override;
     Result<int> StoredSchemaVersion() override;
     Result<void> StoreSchemaVersion(int version) override;

@@ -1,6 +1,7 @@
 #include "TQueryResult.h"
 
 #include "platform/data/NumberText.h"
+#include "platform/data/TDataSetBuilder.h"
 
 int TQueryResult::IndexOf(const QString &column) const
 {
@@ -19,16 +20,13 @@ QVariant TQueryResult::Value(int row, const QString &column) const
 
 TDataSet TQueryResult::ToDataSet() const
 {
-    TDataSet dataSet(Columns);
-    for (int row = 0; row < Rows.size(); ++row) {
-        dataSet.Append();
+    TDataSetBuilder data(Columns);
+    data.Reserve(Rows.size());
+    for (const auto &row : Rows) {
         for (int field = 0; field < Columns.size(); ++field)
-            dataSet.Fields(field).SetValue(Rows.at(row).at(field));
-        dataSet.Post();
+            data.Add(field < row.size() ? row.at(field) : QVariant());
     }
-    dataSet.MergeChangeLog();
-    dataSet.First();
-    return dataSet;
+    return data.Take();
 }
 
 QString TQueryResult::ToText() const

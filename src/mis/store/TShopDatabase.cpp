@@ -146,6 +146,23 @@ Result<TQueryResult> TShopDatabase::QueryReadOnly(const QString &sql)
     return RunReadOnly(sql);
 }
 
+Result<TDataSet> TShopDatabase::QueryReadOnlyDataSet(const QString &sql)
+{
+    for (const QString &month : TShopSchema::MonthsNamedIn(sql)) {
+        if (auto ensured = EnsureMonthTables(month); !ensured)
+            return Failure(ensured.Error());
+    }
+    return RunReadOnlyDataSet(sql);
+}
+
+Result<TDataSet> TShopDatabase::RunReadOnlyDataSet(const QString &sql)
+{
+    auto rows = RunReadOnly(sql);
+    if (!rows)
+        return Failure(rows.Error());
+    return rows->ToDataSet();
+}
+
 Result<void> TShopDatabase::Commit()
 {
     return Execute(QStringLiteral("COMMIT"));

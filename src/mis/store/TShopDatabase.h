@@ -44,6 +44,9 @@ public:
     // One statement that reads only, as the module's SQL must be; the month tables it names
     // are created first, so a month without bills reads as empty instead of failing.
     Result<TQueryResult> QueryReadOnly(const QString &sql);
+    // The same, its rows read straight into a dataset (the types settle as TQueryResult says):
+    // how a large result reaches the module without a copy per cell.
+    Result<TDataSet> QueryReadOnlyDataSet(const QString &sql);
 
     Result<void> EnsureMonthTables(const QString &month);
     // Months that have bill tables, ascending.
@@ -80,6 +83,8 @@ protected:
 
     virtual Result<TQueryResult> Run(const QString &sql, const QVariantList &params) = 0;
     virtual Result<TQueryResult> RunReadOnly(const QString &sql) = 0;
+    // By default the rows of RunReadOnly, moved into a dataset.
+    virtual Result<TDataSet> RunReadOnlyDataSet(const QString &sql);
     // Keeps other connections from creating the same tables at once until the transaction ends.
     virtual Result<void> LockSchemaChanges() = 0;
     virtual Result<int> StoredSchemaVersion() = 0;

@@ -1,24 +1,12 @@
 #include "TSqliteShopDatabase.h"
 
+#include "platform/data/TDataSetBuilder.h"
+
 #include <sqlite3.h>
 
 namespace {
 
 constexpr int BusyTimeoutMs = 15000;
-
-// A prepared statement that finalizes itself.
-class TStatement {
-public:
-    TStatement() = default;
-    ~TStatement() { sqlite3_finalize(m_stmt); }
-    TStatement(const TStatement &) = delete;
-    TStatement &operator=(const TStatement &) = delete;
-    sqlite3_stmt **Out() { return &m_stmt; }
-    sqlite3_stmt *Get() const { return m_stmt; }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-};
 
 TFieldType DeclaredType(const char *declared)
 {
@@ -73,6 +61,22 @@ int Bind(sqlite3_stmt *stmt, int index, const QVariant &value)
         return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     }
+}
+
+// The result's columns with their declared types (text where none is declared), and which of
+// them have one.
+QList<TFieldDef> ColumnsOf(sqlite3_stmt *stmt, QList<bool> &declared)
+{
+    QList<TFieldDef> columns;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+        TFieldDef def;
+        def.Name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const char *declaredType = sqlite3_column_decltype(stmt, c);
+        def.DataType = declaredType ? DeclaredType(declaredType) : TFieldType::String;
+        declared.append(declaredType != nullptr);
+        columns.append(def);
+    }
+    return columns;
 }
 
 // The column types of a finished result (see TQueryResult).
@@ -209,43 +213,47 @@ Result<QStringList> TSqliteShopDatabase::TableNames()
     return names;
 }
 
-Result<TQueryResult> TSqliteShopDatabase::Statement(const QString &sql, const QVariantList &params, bool readOnly)
+Result<TSqliteShopDatabase::TStatementPtr> TSqliteShopDatabase::Prepare(const QString &sql, const QVariantList &params,
+                                                                        bool readOnly)
 {
     const QByteArray text = sql.toUtf8();
-    TStatement stmt;
+    sqlite3_stmt *prepared = nullptr;
     const char *tail = nullptr;
     const auto refusal = [&sql] { return QStringLiteral("只能执行一条查询语句：%1").arg(sql.trimmed()); };
     if (readOnly)
         sqlite3_set_authorizer(m_db, OnlyReading, nullptr);
-    const int prepared = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), stmt.Out(), &tail);
+    const int status = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &prepared, &tail);
+    TStatementPtr stmt(prepared, &sqlite3_finalize);
     if (readOnly)
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
-    if (prepared == SQLITE_AUTH)
+    if (status == SQLITE_AUTH)
         return Failure(refusal());
-    if (prepared != SQLITE_OK)
+    if (status != SQLITE_OK)
         return Failure(LastError());
-    if (!stmt.Get())
+    if (!stmt)
         return Failure(QStringLiteral("没有可执行的语句"));
-    if (readOnly && (!sqlite3_stmt_readonly(stmt.Get()) || !OnlyBlanksOrSemicolons(tail)))
+    if (readOnly && (!sqlite3_stmt_readonly(stmt.get()) || !OnlyBlanksOrSemicolons(tail)))
         return Failure(refusal());
     for (int i = 0; i < params.size(); ++i) {
-        if (Bind(stmt.Get(), i + 1, params.at(i)) != SQLITE_OK)
+        if (Bind(stmt.get(), i + 1, params.at(i)) != SQLITE_OK)
             return Failure(LastError());
     }
+    return stmt;
+}
+
+Result<TQueryResult> TSqliteShopDatabase::Statement(const QString &sql, const QVariantList &params, bool readOnly)
+{
+    auto prepared = Prepare(sql, params, readOnly);
+    if (!prepared)
+        return Failure(prepared.Error());
+    sqlite3_stmt *stmt = prepared->get();
 
     TQueryResult result;
     QList<bool> declared;
-    const int columnCount = sqlite3_column_count(stmt.Get());
-    for (int c = 0; c < columnCount; ++c) {
-        TFieldDef def;
-        def.Name = QString::fromUtf8(sqlite3_column_name(stmt.Get(), c));
-        const char *declaredType = sqlite3_column_decltype(stmt.Get(), c);
-        def.DataType = declaredType ? DeclaredType(declaredType) : TFieldType::String;
-        declared.append(declaredType != nullptr);
-        result.Columns.append(def);
-    }
+    const int columnCount = sqlite3_column_count(stmt);
+    result.Columns = ColumnsOf(stmt, declared);
     for (;;) {
-        const int step = sqlite3_step(stmt.Get());
+        const int step = sqlite3_step(stmt);
         if (step == SQLITE_DONE)
             break;
         if (step != SQLITE_ROW)
@@ -253,11 +261,55 @@ Result<TQueryResult> TSqliteShopDatabase::Statement(const QString &sql, const QV
         QList<QVariant> row;
         row.reserve(columnCount);
         for (int c = 0; c < columnCount; ++c)
-            row.append(ColumnValue(stmt.Get(), c));
+            row.append(ColumnValue(stmt, c));
         result.Rows.append(row);
     }
     SettleColumnTypes(result.Columns, declared, result.Rows);
     return result;
+}
+
+// The rows go from SQLite's row buffer into the dataset's columns cell by cell; the column types
+// settle as TQueryResult describes while they arrive (TDataSetBuilder widens a column).
+Result<TDataSet> TSqliteShopDatabase::RunReadOnlyDataSet(const QString &sql)
+{
+    auto prepared = Prepare(sql, {}, true);
+    if (!prepared)
+        return Failure(prepared.Error());
+    sqlite3_stmt *stmt = prepared->get();
+
+    QList<bool> declared;
+    const int columnCount = sqlite3_column_count(stmt);
+    QList<TFieldDef> fields = ColumnsOf(stmt, declared);
+    TDataSetBuilder rows(std::move(fields), std::move(declared));
+    for (;;) {
+        const int step = sqlite3_step(stmt);
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW)
+            return Failure(LastError());
+        for (int c = 0; c < columnCount; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                rows.AddInteger(sqlite3_column_int64(stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                rows.AddFloat(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_TEXT:
+                rows.AddUtf8(QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                            sqlite3_column_bytes(stmt, c)));
+                break;
+            case SQLITE_BLOB:
+                rows.AddUtf8(QByteArrayView(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                            sqlite3_column_bytes(stmt, c)));
+                break;
+            default:
+                rows.AddNull();
+                break;
+            }
+        }
+    }
+    return rows.Take();
 }
 
 Result<QStringList> TSqliteShopDatabase::IndexNames()

@@ -1,5 +1,8 @@
 #include "TBillFormSettings.h"
 
+#include "TBillSheet.h"
+
+#include "module/browse/TBillPrintPath.h"
 #include "module/common/Global.h"
 
 namespace {
@@ -36,4 +39,16 @@ QString TBillFormSettings::Read(const QString &key, const QString &defaultValue)
 void TBillFormSettings::Write(const QString &key, const QString &value)
 {
     WriteIni(FileName, Section, key, Folder(), value);
+}
+
+void TBillFormSettings::RestoreSheet(TBillSheet &sheet, TBillPrintPath &print)
+{
+    sheet.RestoreSplitter(Read(QStringLiteral("SplitterSize"), QString()));
+    print.SelectRemembered(Read(QStringLiteral("PrintTemplate"), QStringLiteral("0")));
+}
+
+void TBillFormSettings::SaveSheet(const TBillSheet &sheet, const TBillPrintPath &print)
+{
+    Write(QStringLiteral("SplitterSize"), QString::number(sheet.SplitterSize()));
+    Write(QStringLiteral("PrintTemplate"), QString::number(print.RememberedIndex()));
 }

@@ -403,3 +403,19 @@ void TBillSheet::SpreadColumns()
     Spread(*sgdInputys, PanelLeft->contentsRect().width(), 4);
     Spread(*sgdinputsk, PanelRight->contentsRect().width(), 3);
 }
+
+TBillPrintHeader TBillSheet::PrintHeader(const QString &billNumber, const QString &operatorCode,
+                                         const QString &operatorName) const
+{
+    TBillPrintHeader header;
+    header.DeptCode = edtbmbm->text();
+    header.DeptName = edtbmmc->text();
+    header.ClientCode = edtkhbm->text();
+    header.ClientName = edtkhmc->text();
+    header.BillNumber = billNumber;
+    header.BillDate = edtskrq->text();
+    header.Remark = edtbz_->text();
+    header.BillManCode = operatorCode;
+    header.BillManName = operatorName;
+    return header;
+}

@@ -3,6 +3,8 @@
 #include "TPaymentRecords.h"
 #include "TVoidAudit.h"
 
+#include "module/browse/TBillPrintHeader.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,7 +44,7 @@ struct TBillSheetOptions {
 // sgdInputys and the payment grid sgdinputsk side by side with a splitter between them, and the
 // remark line with the maker. It builds these controls on the form's PanelMain by their design
 // names and in the design's geometry, sets both grids up (columns, 35 rows, footer) read-only,
-// and shows a stored bill from its two line lists. The boxes and cells that take typing are
+// shows a stored bill from its two line lists and gives the print path its header as shown. The boxes and cells that take typing are
 // held to what their fields store (TGbkTextLimit): the remark 50 bytes, the customer code 12,
 // the order number 20, the item remark 255, the cheque number 12, amounts 15 characters; the
 // search boxes and cells to GBK text; the payment lines' operator and time take no typing.
@@ -79,6 +81,9 @@ public:
     void SwitchOnFooterSums();
     void RecalcFooters();
     void CursorsToFirstRow();
+    // What the print path is given: the header boxes as shown, billNumber and the operator.
+    TBillPrintHeader PrintHeader(const QString &billNumber, const QString &operatorCode,
+                                 const QString &operatorName) const;
     // The title centred over PanelMain; the status panel at the right edge.
     void ArrangeHeader();
     // The width of PanelLeft from the configuration value: an integer sets it (kept inside the

@@ -22,11 +22,11 @@
 #include "platform/widgets/TKeyHooks.h"
 #include "platform/widgets/TLabel.h"
 #include "platform/widgets/TToolBar.h"
+#include "platform/widgets/TShortcutKeys.h"
 #include "platform/widgets/TToolButton.h"
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/MessageBox.h"
 
-#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QLayout>
 #include <QPointer>
@@ -107,25 +107,22 @@ void TFrmPregatheringInput::ConnectHandlers()
     }
     for (TFlatEdit *field : {edtkhbm, edtkhzjf, edtbz_})
         field->installEventFilter(this);
-    const std::pair<TToolButton *, void (TFrmPregatheringInput::*)()> clicks[] = {
-        {TBnew, &TFrmPregatheringInput::TBnewClick},
-        {btnSaveBill, &TFrmPregatheringInput::btnSaveBillClick},
-        {btnGd, &TFrmPregatheringInput::btnGdClick},
-        {ToolButton6, &TFrmPregatheringInput::ToolButton6Click},
-        {btnDelete, &TFrmPregatheringInput::btnDeleteClick},
-        {btnInsert, &TFrmPregatheringInput::btnInsertClick},
-        {TBpreview, &TFrmPregatheringInput::TBpreviewClick},
-        {TBprint, &TFrmPregatheringInput::TBprintClick},
-        {ToolButton3, &TFrmPregatheringInput::ToolButton3Click},
-        {btnExit, &TFrmPregatheringInput::btnExitClick},
-    };
     // A tool button takes no focus, so a lookup list stays open under a click: the click ends it
     // first, so that no choice made later lands in the bill the button changed.
-    for (const auto &[button, handler] : clicks)
-        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] {
-            m_service->CancelLookup();
-            (this->*handler)();
-        });
+    ConnectClicks<TFrmPregatheringInput>(
+        {
+            {TBnew, &TFrmPregatheringInput::TBnewClick},
+            {btnSaveBill, &TFrmPregatheringInput::btnSaveBillClick},
+            {btnGd, &TFrmPregatheringInput::btnGdClick},
+            {ToolButton6, &TFrmPregatheringInput::ToolButton6Click},
+            {btnDelete, &TFrmPregatheringInput::btnDeleteClick},
+            {btnInsert, &TFrmPregatheringInput::btnInsertClick},
+            {TBpreview, &TFrmPregatheringInput::TBpreviewClick},
+            {TBprint, &TFrmPregatheringInput::TBprintClick},
+            {ToolButton3, &TFrmPregatheringInput::ToolButton3Click},
+            {btnExit, &TFrmPregatheringInput::btnExitClick},
+        },
+        [this] { m_service->CancelLookup(); });
 }
 
 void TFrmPregatheringInput::FormCreate()
@@ -202,25 +199,15 @@ bool TFrmPregatheringInput::CreateBill()
     return true;
 }
 
-void TFrmPregatheringInput::showEvent(QShowEvent *event)
-{
-    TFrmBase::showEvent(event);
-    if (!CloseAtShow && !m_shown)
-        Win::Guarded([this] { FormShow(); });
-}
-
 void TFrmPregatheringInput::FormShow()
 {
-    m_shown = true;
     const QString folder = SettingsFolder();
     PanelMain->layout()->activate();
-    RestoreSplitter(TBillFormSettings::Read(QStringLiteral("SplitterSize"), QString()));
+    TBillFormSettings::RestoreSheet(*this, *m_print);
 
     const TGridColumnLayout layout(TBillFormSettings::FileName, objectName(), folder);
     layout.Load(*sgdInputys);
     layout.Load(*sgdinputsk);
-
-    m_print->SelectRemembered(TBillFormSettings::Read(QStringLiteral("PrintTemplate"), QStringLiteral("0")));
 
     m_itemGrid->SwitchOnFooterSum();
     m_paymentGrid->SwitchOnFooterSum();
@@ -230,7 +217,7 @@ void TFrmPregatheringInput::FormShow()
 
 void TFrmPregatheringInput::FormActivate()
 {
-    if (CloseAtShow || !m_shown || m_closed)
+    if (CloseAtShow || !Shown() || m_closed)
         return;
     StartNewBill();
 }
@@ -375,34 +362,14 @@ void TFrmPregatheringInput::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
     // The lookup list has the keys while it is open.
     if (!m_service || m_service->IsLookupOpen())
         return;
-    QAbstractButton *button = nullptr;
-    if (shift & Qt::ControlModifier) {
-        switch (key) {
-        case Qt::Key_D:
-            button = btnDelete;
-            break;
-        case Qt::Key_I:
-            button = btnInsert;
-            break;
-        case Qt::Key_P:
-            button = TBprint;
-            break;
-        case Qt::Key_S:
-            button = btnSaveBill;
-            break;
-        case Qt::Key_V:
-            button = TBpreview;
-            break;
-        default:
-            break;
-        }
-    } else if (key == Qt::Key_Escape) {
-        button = btnExit;
-    }
-    if (!button)
-        return;
-    key = 0;
-    button->click();
+    using TCtrl = TShortcutKeys::TCtrl;
+    TShortcutKeys::Click(key, shift,
+                         {{Qt::Key_D, TCtrl::With, btnDelete},
+                          {Qt::Key_I, TCtrl::With, btnInsert},
+                          {Qt::Key_P, TCtrl::With, TBprint},
+                          {Qt::Key_S, TCtrl::With, btnSaveBill},
+                          {Qt::Key_V, TCtrl::With, TBpreview},
+                          {Qt::Key_Escape, TCtrl::Without, btnExit}});
 }
 
 void TFrmPregatheringInput::PanelMainResize()
@@ -451,7 +418,7 @@ void TFrmPregatheringInput::btnSaveBillClick()
         return;
     // A failed print after a save is no reason to keep the clerk from the next bill.
     if (print == Win::IDYES)
-        m_print->PrintQuietly(PrintHeader());
+        m_print->PrintQuietly(SavedBillHeader());
     if (self && !m_closed)
         StartNewBill();
 }
@@ -538,22 +505,12 @@ void TFrmPregatheringInput::TBprintClick()
 
 void TFrmPregatheringInput::PrintBill(bool print)
 {
-    m_print->PrintBill(print, PrintHeader());
+    m_print->PrintBill(print, SavedBillHeader());
 }
 
-TBillPrintHeader TFrmPregatheringInput::PrintHeader() const
+TBillPrintHeader TFrmPregatheringInput::SavedBillHeader() const
 {
-    TBillPrintHeader header;
-    header.DeptCode = edtbmbm->text();
-    header.DeptName = edtbmmc->text();
-    header.ClientCode = edtkhbm->text();
-    header.ClientName = edtkhmc->text();
-    header.BillNumber = m_lastSavedNumber;
-    header.BillDate = edtskrq->text();
-    header.Remark = edtbz_->text();
-    header.BillManCode = m_info.OperatorCode;
-    header.BillManName = m_info.OperatorName;
-    return header;
+    return PrintHeader(m_lastSavedNumber, m_info.OperatorCode, m_info.OperatorName);
 }
 
 void TFrmPregatheringInput::ToolButton3Click()
@@ -579,19 +536,13 @@ void TFrmPregatheringInput::FormClose(TCloseAction &)
     m_activation.reset();
     m_service->CancelLookup();
     // A form that closed at once never read the settings, so it keeps the clerk's ones.
-    if (m_shown) {
+    if (Shown()) {
         const QString folder = SettingsFolder();
-        TBillFormSettings::Write(QStringLiteral("SplitterSize"), QString::number(SplitterSize()));
-        TBillFormSettings::Write(QStringLiteral("PrintTemplate"), QString::number(m_print->RememberedIndex()));
+        TBillFormSettings::SaveSheet(*this, *m_print);
         const TGridColumnLayout layout(TBillFormSettings::FileName, objectName(), folder);
         layout.Save(*sgdInputys);
         layout.Save(*sgdinputsk);
     }
     // The service object, the grid editors and the picker go with the form, once no handler of
     // it is running any more (the base close frees it later).
-}
-
-Win::HWND TFrmPregatheringInput::Handle() const
-{
-    return Win::HandleOf(const_cast<TFrmPregatheringInput *>(this));
 }

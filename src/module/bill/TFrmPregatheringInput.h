@@ -3,7 +3,6 @@
 #include "TBillSheet.h"
 #include "TPaymentRecords.h"
 
-#include "module/browse/TBillPrintHeader.h"
 #include "module/entry/TFrmBase.h"
 #include "module/host/THostDataService.h"
 #include "module/services/TLookupInfo.h"
@@ -68,9 +67,9 @@ public:
 
 protected:
     void FormClose(TCloseAction &action) override;
+    void FormShow() override;
     void PanelMainResize() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -80,7 +79,6 @@ private:
 
     void FormCreate();
     bool CreateBill();
-    void FormShow();
     void FormActivate();
     // A new bill with the next number; on failure the form is marked to close and the bill on
     // screen stays.
@@ -102,11 +100,10 @@ private:
     void ToolButton3Click();
     void btnExitClick();
     void ApplyPulledOrders(const TOrderPullChoice &choice);
-    // The last saved bill: the header boxes as shown and that bill's number.
     void PrintBill(bool print);
-    TBillPrintHeader PrintHeader() const;
+    // The last saved bill: the header boxes as shown and that bill's number.
+    TBillPrintHeader SavedBillHeader() const;
     void StampPayment(TPaymentRecord &line) const;
-    Win::HWND Handle() const;
 
     THostDataService m_host;
     std::unique_ptr<TZorvaClass> m_service;
@@ -121,7 +118,6 @@ private:
     std::unique_ptr<TFormActivation> m_activation;
     QString m_firstItemName;
     QString m_lastSavedNumber;
-    bool m_shown = false;
     bool m_closed = false;
     bool m_refreshing = false;
 };

@@ -47,15 +47,6 @@ QString ModifiableBills(const QString &pick, const QString &m, const QString &d,
            QStringLiteral("' ");
 }
 
-// The rows of a QuerySql packet; nothing when the packet cannot be read.
-std::optional<TDataSet> Rows(const QVariant &packet)
-{
-    Result<TDataSet> rows = TDataSet::FromPacket(packet.toByteArray());
-    if (!rows)
-        return std::nullopt;
-    return std::move(*rows);
-}
-
 bool IsBillNumber(const QString &value)
 {
     return IsIntegerText(value) && value.trimmed().toLongLong() != 0;
@@ -101,26 +92,23 @@ void TFrmprepgatheringModify::BuildLayout()
 
 void TFrmprepgatheringModify::ConnectHandlers()
 {
-    const std::pair<TToolButton *, void (TFrmprepgatheringModify::*)()> clicks[] = {
-        {ToolButton4, &TFrmprepgatheringModify::ToolButton4Click},
-        {btnSave, &TFrmprepgatheringModify::btnSaveClick},
-        {btnFirst, &TFrmprepgatheringModify::btnFirstClick},
-        {btnprev, &TFrmprepgatheringModify::btnprevClick},
-        {btnnext, &TFrmprepgatheringModify::btnnextClick},
-        {btnlast, &TFrmprepgatheringModify::btnlastClick},
-        {btnbillno, &TFrmprepgatheringModify::btnbillnoClick},
-        {TBpreview, &TFrmprepgatheringModify::TBpreviewClick},
-        {TBprint, &TFrmprepgatheringModify::TBprintClick},
-        {ToolButton3, &TFrmprepgatheringModify::ToolButton3Click},
-        {btnExit, &TFrmprepgatheringModify::btnExitClick},
-    };
     // A tool button takes no focus, so a lookup list stays open under a click: the click ends it
     // first, so that no choice made later lands in a bill the button changed.
-    for (const auto &[button, handler] : clicks)
-        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] {
-            m_service->CancelLookup();
-            (this->*handler)();
-        });
+    ConnectClicks<TFrmprepgatheringModify>(
+        {
+            {ToolButton4, &TFrmprepgatheringModify::ToolButton4Click},
+            {btnSave, &TFrmprepgatheringModify::btnSaveClick},
+            {btnFirst, &TFrmprepgatheringModify::btnFirstClick},
+            {btnprev, &TFrmprepgatheringModify::btnprevClick},
+            {btnnext, &TFrmprepgatheringModify::btnnextClick},
+            {btnlast, &TFrmprepgatheringModify::btnlastClick},
+            {btnbillno, &TFrmprepgatheringModify::btnbillnoClick},
+            {TBpreview, &TFrmprepgatheringModify::TBpreviewClick},
+            {TBprint, &TFrmprepgatheringModify::TBprintClick},
+            {ToolButton3, &TFrmprepgatheringModify::ToolButton3Click},
+            {btnExit, &TFrmprepgatheringModify::btnExitClick},
+        },
+        [this] { m_service->CancelLookup(); });
 }
 
 void TFrmprepgatheringModify::FormCreate()
@@ -164,19 +152,10 @@ bool TFrmprepgatheringModify::CreateForm()
     return true;
 }
 
-void TFrmprepgatheringModify::showEvent(QShowEvent *event)
-{
-    TFrmBase::showEvent(event);
-    if (!CloseAtShow && !m_shown)
-        Win::Guarded([this] { FormShow(); });
-}
-
 void TFrmprepgatheringModify::FormShow()
 {
-    m_shown = true;
     PanelMain->layout()->activate();
-    RestoreSplitter(TBillFormSettings::Read(QStringLiteral("SplitterSize"), QString()));
-    m_print->SelectRemembered(TBillFormSettings::Read(QStringLiteral("PrintTemplate"), QStringLiteral("0")));
+    TBillFormSettings::RestoreSheet(*this, *m_print);
     SwitchOnFooterSums();
     // Placed once; the title is not followed when the panel is resized.
     ArrangeHeader();
@@ -211,16 +190,9 @@ void TFrmprepgatheringModify::Navigate(TStep step)
         sql += QStringLiteral("And f_Djh < '") + SqlLiteralText(m_currentBill) + QStringLiteral("' ");
     else if (step == TStep::Next)
         sql += QStringLiteral("And f_Djh > '") + SqlLiteralText(m_currentBill) + QStringLiteral("' ");
-    QVariant data;
-    std::optional<TDataSet> rows;
-    if (m_host.QuerySql(sql, data))
-        rows = Rows(data);
-    if (!rows) {
-        QString text;
-        ShowHostError(Handle(), data, QString(), text);
-        ClearBill();
+    std::optional<TDataSet> rows = Query(sql);
+    if (!rows)
         return;
-    }
     const QString value = rows->IsEmpty() ? QString() : rows->FieldByName(QStringLiteral("f_djh")).AsString().trimmed();
     if (IsBillNumber(value)) {
         if (LoadBill(value, m_workDepartment))
@@ -236,6 +208,19 @@ void TFrmprepgatheringModify::Navigate(TStep step)
         ClearBill();
     else
         ReloadCurrentBill();
+}
+
+std::optional<TDataSet> TFrmprepgatheringModify::Query(const QString &sql)
+{
+    QVariant data;
+    if (m_host.QuerySql(sql, data)) {
+        if (Result<TDataSet> rows = TDataSet::FromPacket(data.toByteArray()))
+            return std::move(*rows);
+    }
+    QString text;
+    ShowHostError(Handle(), data, QString(), text);
+    ClearBill();
+    return std::nullopt;
 }
 
 void TFrmprepgatheringModify::ReloadCurrentBill()
@@ -292,16 +277,9 @@ void TFrmprepgatheringModify::btnbillnoClick()
     const QString sql = QStringLiteral("Select f_djh,f_zdrq,f_trbz From tb") + m_tableMonth + QStringLiteral("_Yskmxzb ") +
                         QStringLiteral("Where f_djh = '") + SqlLiteralText(answer) + QStringLiteral("' ") +
                         QStringLiteral("And f_bmbm = '") + SqlLiteralText(m_workDepartment) + QStringLiteral("' ");
-    QVariant data;
-    std::optional<TDataSet> rows;
-    if (m_host.QuerySql(sql, data))
-        rows = Rows(data);
-    if (!rows) {
-        QString text;
-        ShowHostError(Handle(), data, QString(), text);
-        ClearBill();
+    std::optional<TDataSet> rows = Query(sql);
+    if (!rows)
         return;
-    }
     const auto refuse = [this](const QString &text) {
         if (Tell(text))
             ReloadCurrentBill();
@@ -343,7 +321,7 @@ void TFrmprepgatheringModify::btnSaveClick()
     if (!StillOpen(self))
         return;
     if (print == Win::IDYES)
-        m_print->PrintQuietly(PrintHeader());
+        m_print->PrintQuietly(ShownBillHeader());
     if (StillOpen(self))
         btnlastClick();
 }
@@ -402,27 +380,17 @@ void TFrmprepgatheringModify::ApplyPulledOrders(const TOrderPullChoice &choice)
 
 void TFrmprepgatheringModify::TBpreviewClick()
 {
-    m_print->PrintBill(false, PrintHeader());
+    m_print->PrintBill(false, ShownBillHeader());
 }
 
 void TFrmprepgatheringModify::TBprintClick()
 {
-    m_print->PrintBill(true, PrintHeader());
+    m_print->PrintBill(true, ShownBillHeader());
 }
 
-TBillPrintHeader TFrmprepgatheringModify::PrintHeader() const
+TBillPrintHeader TFrmprepgatheringModify::ShownBillHeader() const
 {
-    TBillPrintHeader header;
-    header.DeptCode = edtbmbm->text();
-    header.DeptName = edtbmmc->text();
-    header.ClientCode = edtkhbm->text();
-    header.ClientName = edtkhmc->text();
-    header.BillNumber = edtdjh->text();
-    header.BillDate = edtskrq->text();
-    header.Remark = edtbz_->text();
-    header.BillManCode = m_info.OperatorCode;
-    header.BillManName = m_info.OperatorName;
-    return header;
+    return PrintHeader(edtdjh->text(), m_info.OperatorCode, m_info.OperatorName);
 }
 
 void TFrmprepgatheringModify::ToolButton3Click()
@@ -439,9 +407,4 @@ void TFrmprepgatheringModify::StampPayment(TPaymentRecord &line) const
 {
     TPaymentGridEditor::StampOperator(line, HostOperatorCode, m_info.OperatorName, m_host, Handle());
     line.f_Flag = NewLine;
-}
-
-Win::HWND TFrmprepgatheringModify::Handle() const
-{
-    return Win::HandleOf(const_cast<TFrmprepgatheringModify *>(this));
 }

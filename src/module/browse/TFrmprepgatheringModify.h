@@ -2,16 +2,16 @@
 
 #include "module/bill/TBillSheet.h"
 #include "module/bill/TPaymentRecords.h"
-#include "module/browse/TBillPrintHeader.h"
 #include "module/entry/TFrmBase.h"
 #include "module/host/THostDataService.h"
 #include "module/services/TsysmsgInfo.h"
-#include "platform/win/WindowHandles.h"
+#include "platform/data/TDataSet.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class TBillPrintPath;
 class TFlatComboBox;
@@ -73,7 +73,7 @@ public:
 
 protected:
     void FormClose(TCloseAction &action) override;
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
 
 private:
     enum class TStep { First, Previous, Next, Last };
@@ -82,10 +82,12 @@ private:
     void ConnectHandlers();
     void FormCreate();
     bool CreateForm();
-    void FormShow();
 
     // One navigation SELECT and what follows from its answer.
     void Navigate(TStep step);
+    // The rows of a SELECT; when the host refuses it or its answer cannot be read, nothing, with
+    // the clerk told and the bill cleared.
+    std::optional<TDataSet> Query(const QString &sql);
     // After a refusal or "no further bill": the current bill again, as stored.
     void ReloadCurrentBill();
     // A "提示" box; false when the form was closed while it was up.
@@ -105,9 +107,9 @@ private:
     void TBprintClick();
     void ToolButton3Click();
     void btnExitClick();
-    TBillPrintHeader PrintHeader() const;
+    // The bill on show, as the print path is given it.
+    TBillPrintHeader ShownBillHeader() const;
     void StampPayment(TPaymentRecord &line) const;
-    Win::HWND Handle() const;
 
     THostDataService m_host;
     std::unique_ptr<TZorvaClass> m_service;
@@ -123,6 +125,5 @@ private:
     QString m_workMonth;
     QString m_tableMonth;
     QString m_currentBill;
-    bool m_shown = false;
     bool m_closed = false;
 };

@@ -21,12 +21,12 @@
 #include "platform/widgets/TPanel.h"
 #include "platform/widgets/TSplitter.h"
 #include "platform/widgets/TToolBar.h"
+#include "platform/widgets/TShortcutKeys.h"
 #include "platform/widgets/TToolButton.h"
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/ModalRunner.h"
 
-#include <QAbstractButton>
 #include <QDate>
 #include <QLayout>
 #include <QLocale>
@@ -167,7 +167,7 @@ void TFrmprepgatheringSearch::BuildLayout()
 
 void TFrmprepgatheringSearch::ConnectHandlers()
 {
-    const std::pair<TToolButton *, void (TFrmprepgatheringSearch::*)()> clicks[] = {
+    ConnectClicks<TFrmprepgatheringSearch>({
         {btndep, &TFrmprepgatheringSearch::btndepClick},
         {btnYM, &TFrmprepgatheringSearch::btnYMClick},
         {btnFirst, &TFrmprepgatheringSearch::btnFirstClick},
@@ -181,9 +181,7 @@ void TFrmprepgatheringSearch::ConnectHandlers()
         {TBprint, &TFrmprepgatheringSearch::TBprintClick},
         {ToolButton3, &TFrmprepgatheringSearch::ToolButton3Click},
         {btnExit, &TFrmprepgatheringSearch::btnExitClick},
-    };
-    for (const auto &[button, handler] : clicks)
-        Win::ConnectGuarded(button, &QToolButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
+    });
     Win::ConnectGuarded(Splitter1, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
 }
 
@@ -284,23 +282,14 @@ int TFrmprepgatheringSearch::ShowModal()
     return result;
 }
 
-void TFrmprepgatheringSearch::showEvent(QShowEvent *event)
-{
-    TFrmBase::showEvent(event);
-    if (!CloseAtShow && !m_shown)
-        Win::Guarded([this] { FormShow(); });
-}
-
 void TFrmprepgatheringSearch::FormShow()
 {
-    m_shown = true;
     if (m_mode == QLatin1String("del"))
         btnDel->show();
     if (m_detailView)
         SetPanelMainSize(height(), width());
     PanelMain->layout()->activate();
-    RestoreSplitter(TBillFormSettings::Read(QStringLiteral("SplitterSize"), QString()));
-    m_print->SelectRemembered(TBillFormSettings::Read(QStringLiteral("PrintTemplate"), QStringLiteral("0")));
+    TBillFormSettings::RestoreSheet(*this, *m_print);
     SwitchOnFooterSums();
     ArrangeHeader();
 }
@@ -312,9 +301,8 @@ void TFrmprepgatheringSearch::FormClose(TCloseAction &)
     m_closed = true;
     m_service.reset();
     // A window that closed at once never read the settings, so it keeps the clerk's ones.
-    if (m_shown) {
-        TBillFormSettings::Write(QStringLiteral("SplitterSize"), QString::number(SplitterSize()));
-        TBillFormSettings::Write(QStringLiteral("PrintTemplate"), QString::number(m_print->RememberedIndex()));
+    if (Shown()) {
+        TBillFormSettings::SaveSheet(*this, *m_print);
     }
     if (m_viewDialog)
         m_viewDialog->done(QDialog::Accepted);
@@ -327,37 +315,15 @@ void TFrmprepgatheringSearch::PanelMainResize()
 
 void TFrmprepgatheringSearch::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    QAbstractButton *button = nullptr;
-    if (shift & Qt::ControlModifier) {
-        if (key == Qt::Key_P)
-            button = TBprint;
-        else if (key == Qt::Key_V)
-            button = TBpreview;
-    } else {
-        switch (key) {
-        case Qt::Key_Escape:
-            button = btnExit;
-            break;
-        case Qt::Key_F9:
-            button = btnFirst;
-            break;
-        case Qt::Key_F10:
-            button = btnprev;
-            break;
-        case Qt::Key_F11:
-            button = btnnext;
-            break;
-        case Qt::Key_F12:
-            button = btnlast;
-            break;
-        default:
-            break;
-        }
-    }
-    if (!button)
-        return;
-    key = 0;
-    button->click();
+    using TCtrl = TShortcutKeys::TCtrl;
+    TShortcutKeys::Click(key, shift,
+                         {{Qt::Key_P, TCtrl::With, TBprint},
+                          {Qt::Key_V, TCtrl::With, TBpreview},
+                          {Qt::Key_Escape, TCtrl::Without, btnExit},
+                          {Qt::Key_F9, TCtrl::Without, btnFirst},
+                          {Qt::Key_F10, TCtrl::Without, btnprev},
+                          {Qt::Key_F11, TCtrl::Without, btnnext},
+                          {Qt::Key_F12, TCtrl::Without, btnlast}});
 }
 
 bool TFrmprepgatheringSearch::LoadBill(const QString &bill, const QString &department)
@@ -567,17 +533,7 @@ void TFrmprepgatheringSearch::TBprintClick()
 
 void TFrmprepgatheringSearch::PrintBill(bool print)
 {
-    TBillPrintHeader header;
-    header.DeptCode = edtbmbm->text();
-    header.DeptName = edtbmmc->text();
-    header.ClientCode = edtkhbm->text();
-    header.ClientName = edtkhmc->text();
-    header.BillNumber = edtdjh->text();
-    header.BillDate = edtskrq->text();
-    header.Remark = edtbz_->text();
-    header.BillManCode = m_info.OperatorCode;
-    header.BillManName = m_info.OperatorName;
-    m_print->PrintBill(print, header);
+    m_print->PrintBill(print, PrintHeader(edtdjh->text(), m_info.OperatorCode, m_info.OperatorName));
 }
 
 void TFrmprepgatheringSearch::ToolButton3Click()
@@ -593,9 +549,4 @@ void TFrmprepgatheringSearch::btnExitClick()
 void TFrmprepgatheringSearch::Splitter1Moved()
 {
     SpreadColumns();
-}
-
-Win::HWND TFrmprepgatheringSearch::Handle() const
-{
-    return Win::HandleOf(const_cast<TFrmprepgatheringSearch *>(this));
 }

@@ -86,9 +86,9 @@ public:
 
 protected:
     void FormClose(TCloseAction &action) override;
+    void FormShow() override;
     void PanelMainResize() override;
     void FormKeyDown(int &key, Qt::KeyboardModifiers shift) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     struct TDetailViewTag {};
@@ -101,7 +101,6 @@ private:
     bool ReadContext();
     void CreateEmbedded();
     void CreateDetail(const QString &department, const QString &bill, const QString &month);
-    void FormShow();
 
     // One navigation request: BillQuery kind with the tab-joined fields; a number that is 0
     // tells noneText, any other is loaded. False only when the host call failed.
@@ -123,7 +122,6 @@ private:
     void btnExitClick();
     void Splitter1Moved();
     void PrintBill(bool print);
-    Win::HWND Handle() const;
 
     QString m_mode;
     bool m_detailView = false;
@@ -139,6 +137,5 @@ private:
     QString m_currentBill;
     QPointer<QWidget> m_viewOwner;
     QPointer<TDetailViewDialog> m_viewDialog;
-    bool m_shown = false;
     bool m_closed = false;
 };

@@ -70,6 +70,8 @@ void TFrmBase::FormClose(TCloseAction &) {}
 
 void TFrmBase::PanelMainResize() {}
 
+void TFrmBase::FormShow() {}
+
 void TFrmBase::FollowParent()
 {
     if (m_followedParent == parentWidget())
@@ -105,8 +107,12 @@ void TFrmBase::showEvent(QShowEvent *event)
 {
     TForm::showEvent(event);
     // Closed from the event loop, once the show has finished.
-    if (CloseAtShow)
+    if (CloseAtShow) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    } else if (!m_shown) {
+        m_shown = true;
+        Win::Guarded([this] { FormShow(); });
+    }
 }
 
 void TFrmBase::closeEvent(QCloseEvent *event)

@@ -1,6 +1,14 @@
 #pragma once
 
 #include "platform/widgets/TForm.h"
+#include "platform/win/ApplicationErrors.h"
+#include "platform/win/WindowHandles.h"
+
+#include <QAbstractButton>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QFrame;
 
@@ -12,7 +20,8 @@ class QFrame;
 // A derived form's creation runs in its constructor, after the base creation; its close step is
 // FormClose, after which the base close runs: the form's open modal windows are ended (they
 // answer Cancel) and an embedded form is freed from the event loop, once no handler of it runs. A derived form whose creation failed sets
-// CloseAtShow, and the form closes itself once it is shown.
+// CloseAtShow, and the form closes itself once it is shown; otherwise its first show runs
+// FormShow, once.
 class TFrmBase : public TForm {
     Q_OBJECT
 public:
@@ -32,6 +41,26 @@ protected:
     virtual void FormClose(TCloseAction &action);
     // PanelMain has a new size.
     virtual void PanelMainResize();
+    // The form's first show, when its creation succeeded; what it raises is shown to the clerk.
+    virtual void FormShow();
+    // FormShow has been run (a form that closed at once never ran it).
+    bool Shown() const { return m_shown; }
+    // The form's window handle, the owner of its boxes and modal windows.
+    Win::HWND Handle() const { return Win::HandleOf(const_cast<TFrmBase *>(this)); }
+    // Each button's click runs its handler of the derived form Form, after before where one is
+    // given; what they raise is shown to the clerk.
+    template <class Form>
+    void ConnectClicks(std::initializer_list<std::pair<QAbstractButton *, void (Form::*)()>> clicks,
+                       const std::function<void()> &before = {})
+    {
+        Form *form = static_cast<Form *>(this);
+        for (const auto &[button, handler] : clicks)
+            Win::ConnectGuarded(button, &QAbstractButton::clicked, this, [form, handler = handler, before] {
+                if (before)
+                    before();
+                (form->*handler)();
+            });
+    }
 
     bool CloseAtShow = false;
 
@@ -47,4 +76,5 @@ private:
     QWidget *m_followedParent = nullptr;
     bool m_embedded = false;
     bool m_hostNotified = false;
+    bool m_shown = false;
 };

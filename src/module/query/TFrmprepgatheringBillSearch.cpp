@@ -22,6 +22,7 @@
 #include "platform/widgets/TLabel.h"
 #include "platform/widgets/TPanel.h"
 #include "platform/widgets/TToolBar.h"
+#include "platform/widgets/TShortcutKeys.h"
 #include "platform/widgets/TToolButton.h"
 #include "platform/win/ApplicationErrors.h"
 #include "platform/win/MessageBox.h"
@@ -490,40 +491,16 @@ void TFrmprepgatheringBillSearch::dgdViewDblClick()
     view->ShowModal();
 }
 
-Win::HWND TFrmprepgatheringBillSearch::Handle() const
-{
-    return Win::HandleOf(const_cast<TFrmprepgatheringBillSearch *>(this));
-}
-
 void TFrmprepgatheringBillSearch::FormKeyDown(int &key, Qt::KeyboardModifiers shift)
 {
-    QAbstractButton *button = nullptr;
-    if (shift & Qt::ControlModifier) {
-        if (key == Qt::Key_P)
-            button = btnPrint;
-        else if (key == Qt::Key_V)
-            button = btnPreview;
-    }
-    switch (key) {
-    case Qt::Key_Escape:
-        button = btnExit;
-        break;
-    case Qt::Key_F2:
-        button = btnSearch;
-        break;
-    case Qt::Key_F3:
-        button = btnChoose;
-        break;
-    case Qt::Key_F4:
-        button = btnShow;
-        break;
-    default:
-        break;
-    }
-    if (!button)
-        return;
-    key = 0;
-    button->click();
+    using TCtrl = TShortcutKeys::TCtrl;
+    TShortcutKeys::Click(key, shift,
+                         {{Qt::Key_P, TCtrl::With, btnPrint},
+                          {Qt::Key_V, TCtrl::With, btnPreview},
+                          {Qt::Key_Escape, TCtrl::Either, btnExit},
+                          {Qt::Key_F2, TCtrl::Either, btnSearch},
+                          {Qt::Key_F3, TCtrl::Either, btnChoose},
+                          {Qt::Key_F4, TCtrl::Either, btnShow}});
 }
 
 void TFrmprepgatheringBillSearch::FormClose(TCloseAction &)

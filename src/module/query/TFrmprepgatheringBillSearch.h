@@ -105,7 +105,6 @@ private:
     void ShowCount(int count);
     void ShowCondition();
     QStringList ConditionLines() const;
-    Win::HWND Handle() const;
 
     THostDataService m_host;
     std::unique_ptr<TZorvaClass> m_service;

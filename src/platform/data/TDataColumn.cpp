@@ -68,6 +68,16 @@ void TDataColumn::Append(const QVariant &value)
 
 void TDataColumn::AppendText(QStringView text)
 {
+    // A result repeats a text on the rows that follow (a bill's lines, a day's bills): the text
+    // of the row before is tried first, without hashing.
+    if (m_size > 0) {
+        const quint32 previous = m_codes.last();
+        if (previous != TTextDictionary::NullCode && m_dictionary.Text(previous) == text) {
+            m_codes.append(previous);
+            ++m_size;
+            return;
+        }
+    }
     m_codes.append(m_dictionary.Intern(text));
     ++m_size;
 }

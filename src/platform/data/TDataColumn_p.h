@@ -26,6 +26,18 @@ public:
     void Append(const QVariant &value);
     void AppendText(QStringView text);
     void AppendNull();
+    // Typed appends for bulk loading: an integer into an Integer column, a double into a Float
+    // column.
+    void AppendInteger(qint64 value)
+    {
+        m_ints.append(value);
+        ++m_size;
+    }
+    void AppendFloat(double value)
+    {
+        m_floats.append(value);
+        ++m_size;
+    }
     void Set(qsizetype row, const QVariant &value);
     void Remove(qsizetype row);
 
@@ -47,6 +59,9 @@ public:
     {
         return m_type == TFieldType::Float ? m_floats.at(row) : double(m_ints.at(row));
     }
+
+    // Integer columns: the stored integer, exact beyond a double's 53 bits.
+    qint64 Integer(qsizetype row) const { return m_ints.at(row); }
 
     // Bytes held by the arrays and the dictionary.
     qsizetype ByteSize() const;

@@ -12,7 +12,9 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -792,6 +794,7 @@ void TDataSet::RebuildOrder()
         const TDataColumn *Column = nullptr;
         bool Descending = false;
         QList<quint32> Ranks; // per stored row, texts only
+        quint32 MaxRank = 0;
     };
     QList<TPrepared> keys;
     for (const TSortKey &key : std::as_const(m_orderKeys)) {
@@ -817,11 +820,37 @@ void TDataSet::RebuildOrder()
             prepared.Ranks.resize(count);
             for (qsizetype row = 0; row < count; ++row)
                 prepared.Ranks[row] = rankOfCode.at(prepared.Column->Code(row));
+            prepared.MaxRank = rank;
         }
         keys.append(std::move(prepared));
     }
 
     m_order.resize(count);
+    // Texts only, and their ranks and the row fit in 64 bits: each row becomes one integer (the
+    // ranks, the first key highest, then the row, which keeps equal keys in arrival order).
+    const int rowBits = std::bit_width(quint64(count));
+    int bits = rowBits;
+    bool ranked = count > 0;
+    for (const TPrepared &key : std::as_const(keys)) {
+        ranked = ranked && !key.Ranks.isEmpty();
+        bits += std::bit_width(key.MaxRank);
+    }
+    if (ranked && bits <= 64) {
+        std::vector<quint64> packed(static_cast<size_t>(count));
+        for (qsizetype row = 0; row < count; ++row) {
+            quint64 value = 0;
+            for (const TPrepared &key : std::as_const(keys)) {
+                const quint32 rank = key.Ranks.at(row);
+                value = (value << std::bit_width(key.MaxRank)) | (key.Descending ? key.MaxRank - rank : rank);
+            }
+            packed[size_t(row)] = (value << rowBits) | quint64(row);
+        }
+        std::sort(packed.begin(), packed.end());
+        const quint64 rowMask = (quint64(1) << rowBits) - 1;
+        for (qsizetype i = 0; i < count; ++i)
+            m_order[i] = quint32(packed[size_t(i)] & rowMask);
+        return;
+    }
     std::iota(m_order.begin(), m_order.end(), 0u);
     const auto before = [&keys](quint32 a, quint32 b) {
         for (const TPrepared &key : keys) {

@@ -164,6 +164,7 @@ public:
 
 private:
     friend class TField;
+    friend class TDataSetBuilder;
     friend class TDataLink;
     struct TSortKey {
         int Field = 0;

@@ -21,25 +21,6 @@ QString Message(int position, const QString &what)
     return QStringLiteral("过滤条件第 %1 个字符处%2。").arg(position).arg(what);
 }
 
-bool Holds(TCompare op, int order)
-{
-    switch (op) {
-    case TCompare::Equal:
-        return order == 0;
-    case TCompare::NotEqual:
-        return order != 0;
-    case TCompare::Less:
-        return order < 0;
-    case TCompare::LessEqual:
-        return order <= 0;
-    case TCompare::Greater:
-        return order > 0;
-    case TCompare::GreaterEqual:
-        return order >= 0;
-    }
-    return false;
-}
-
 int CompareNumbers(double a, double b)
 {
     const double tolerance = 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
@@ -103,7 +84,7 @@ struct TLeaf {
     {
         if (Like)
             return TextCompare::Like(value, Text, Escape) != Negated;
-        return Holds(Operator, TextCompare::CompareNoCase(value, Text));
+        return TFilterExpression::Holds(Operator, TextCompare::CompareNoCase(value, Text));
     }
 
     QString NumberText(qsizetype row) const
@@ -133,7 +114,7 @@ struct TLeaf {
             return false;
         if (Like)
             return TextCompare::Like(NumberText(row), Text, Escape) != Negated;
-        return Holds(Operator, CompareNumbers(Column->Number(row), Number));
+        return TFilterExpression::Holds(Operator, CompareNumbers(Column->Number(row), Number));
     }
 };
 

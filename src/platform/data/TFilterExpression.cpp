@@ -369,3 +369,22 @@ Result<TFilterExpression> TFilterExpression::Parse(const QString &text)
 {
     return TFilterParser(text).Run();
 }
+
+bool TFilterExpression::Holds(TCompare op, int order)
+{
+    switch (op) {
+    case TCompare::Equal:
+        return order == 0;
+    case TCompare::NotEqual:
+        return order != 0;
+    case TCompare::Less:
+        return order < 0;
+    case TCompare::LessEqual:
+        return order <= 0;
+    case TCompare::Greater:
+        return order > 0;
+    case TCompare::GreaterEqual:
+        return order >= 0;
+    }
+    return false;
+}

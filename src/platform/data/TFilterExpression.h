@@ -42,6 +42,9 @@ public:
     };
 
     static Result<TFilterExpression> Parse(const QString &text);
+    // Whether op holds between two values of the given order (negative: the left one is less,
+    // 0: equal, positive: greater).
+    static bool Holds(TCompare op, int order);
 
     const QString &Text() const { return m_text; }
     bool IsEmpty() const { return m_root < 0; }

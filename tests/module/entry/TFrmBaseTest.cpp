@@ -41,8 +41,16 @@ public:
         CloseAtShow = failCreation;
     }
     bool RaiseOnClose = false;
+    bool RaiseOnShow = false;
+    int Shows = 0;
 
 protected:
+    void FormShow() override
+    {
+        ++Shows;
+        if (RaiseOnShow)
+            throw EPlatformError(QStringLiteral("设置读取失败"));
+    }
     void FormClose(TCloseAction &) override
     {
         m_log << QStringLiteral("FormClose");
@@ -277,6 +285,30 @@ TEST_F(TFrmBaseTest, AFormWhoseCreationFailedClosesItselfWhenShown)
     FreeClosedForms();
     EXPECT_EQ(m_hostMessages, QStringList{QStringLiteral("404 0 0")});
     EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(TFrmBaseTest, FormShowRunsOnTheFirstShowOnlyAndNeverAfterAFailedCreation)
+{
+    TFrmProbe *form = Embedded();
+    form->hide();
+    form->show();
+    EXPECT_EQ(form->Shows, 1);
+
+    TFrmProbe *failed = Embedded(true);
+    EXPECT_EQ(failed->Shows, 0);
+}
+
+TEST_F(TFrmBaseTest, AFirstShowThatRaisesShowsOneErrorBoxAndTheFormStaysUp)
+{
+    TFrmProbe form(nullptr, false, m_log);
+    form.RaiseOnShow = true;
+
+    form.show();
+    form.hide();
+    form.show();
+
+    EXPECT_EQ(m_ui.TakeBoxTexts(), QStringList{QStringLiteral("错误: 设置读取失败")});
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(TFrmBaseTest, ACloseStepThatRaisesShowsOneErrorBoxAndKeepsTheFormOpen)

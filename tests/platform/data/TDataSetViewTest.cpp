@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace {
 
 // Six payment lines as the detail query shows them; f_Djh ends in the row's number 1..6.
@@ -240,6 +242,48 @@ TEST(TDataSetOrder, SortTextOrdersStablyWithoutRegardToCase)
     EXPECT_EQ(Shown(ds), QStringLiteral("1 2 3 4 5 6"));
     EXPECT_THROW(ds.SetSort(QStringLiteral("f_none ASC")), EDatabaseError);
     EXPECT_THROW(ds.SetSort(QStringLiteral("f_Djh UP")), EDatabaseError);
+}
+
+// Many rows, few distinct texts, nulls and letter case mixed: the order must be the one a stable
+// sort on the texts themselves gives.
+TEST(TDataSetOrder, TextKeysOrderAsAStableSortOfTheTexts)
+{
+    TDataSet ds;
+    ds.AddField(QStringLiteral("f_a"), TFieldType::String);
+    ds.AddField(QStringLiteral("f_b"), TFieldType::String);
+    ds.AddField(QStringLiteral("f_row"), TFieldType::Integer);
+    const QStringList words{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("部"),
+                            QStringLiteral("Ab"), QString()};
+    quint32 seed = 7;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    QList<QStringList> rows;
+    for (int row = 0; row < 3000; ++row) {
+        const QStringList values{words.at(next() % words.size()), words.at(next() % words.size())};
+        rows.append(values);
+        const QVariant cells[] = {values.at(0).isNull() ? QVariant() : QVariant(values.at(0)),
+                                  values.at(1).isNull() ? QVariant() : QVariant(values.at(1)), row};
+        ds.AppendRecord(cells, 3);
+    }
+    ds.EndLoad();
+    ds.SetSort(QStringLiteral("f_a DESC,f_b"));
+
+    // nulls first, letter case aside
+    const auto compare = [](const QString &x, const QString &y) {
+        if (x.isNull() || y.isNull())
+            return int(y.isNull()) - int(x.isNull());
+        return x.compare(y, Qt::CaseInsensitive);
+    };
+    QList<int> expected(rows.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](int x, int y) {
+        if (const int a = compare(rows.at(x).at(0), rows.at(y).at(0)); a != 0)
+            return a > 0;
+        return compare(rows.at(x).at(1), rows.at(y).at(1)) < 0;
+    });
+    QList<int> shown;
+    for (int row = 0; row < ds.RecordCount(); ++row)
+        shown.append(ds.Value(row, 2).toInt());
+    EXPECT_EQ(shown, expected);
 }
 
 TEST(TDataSetOrder, NamedIndexWithDescendingFieldsAndCaseOption)
